@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The application-wide look and feel: the framework's V3 look with one application font, and
+/** The application-wide look and feel: the framework's V3 look with one application font for
+    buttons, alert windows, menus and tooltips, menu shortcuts in a face that has their glyphs,
+    and file-browser rows with larger text. It sets no colours of its own. It also serves
     typefaces for the requested faces that this machine lacks. */
 class QzLookAndFeel : public juce::LookAndFeel_V3
 {
@@ -17,9 +19,28 @@ public:
     juce::Font getTextButtonFont(juce::TextButton&, int buttonHeight) override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
+
+    void drawFileBrowserRow(juce::Graphics&, int width, int height, const juce::File&,
+                            const juce::String& filename, juce::Image* icon,
+                            const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                            bool isDirectory, bool isItemSelected, int itemIndex,
+                            juce::DirectoryContentsDisplayComponent&) override;
+
+    void drawPopupMenuItem(juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                           bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                           const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                           const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
+
+    juce::Rectangle<int> getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
+                                          juce::Rectangle<int> parentArea) override;
+    void drawTooltip(juce::Graphics&, const juce::String& text, int width, int height) override;
 
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
 
     juce::Font getAppFont() const;
+
+private:
+    void drawShortcut(juce::Graphics&, juce::Rectangle<int> area, bool isActive, bool isHighlighted,
+                      bool hasSubMenu, const juce::String& shortcutKeyText, const juce::Colour* textColour);
 };
