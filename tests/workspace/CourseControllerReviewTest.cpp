@@ -6,9 +6,12 @@
 #include "engine/Clock.h"
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
+#include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
 #include "platform/AlertBeep.h"
 #include "workspace/Main.h"
+#include "workspace/MainComponent.h"
+#include "workspace/StatusBar.h"
 #include "workspace/sentences/ReviewSentence.h"
 
 #include "harness/CommandWatcher.h"
@@ -16,6 +19,7 @@
 #include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
+#include "harness/SentenceReports.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +32,12 @@ constexpr int rate = 44100;
 
 /** Three sentences of two seconds, the first familiar, the others unfamiliar and due on the given
     date, left in the temporary folder as a review course with its rendered audio. */
-void leaveReviewCourse(const char* dueDate)
+void leaveReviewCourse(const char* dueDate, const char* secondText = "The dog runs.")
 {
     CourseWorkingSet set(6.0, rate);
     ASSERT_TRUE(set.wasCreated());
     auto sentences = OpenCourse::contiguous({2 * rate, 2 * rate, 2 * rate});
-    const char* texts[] = {"A cat.", "The dog runs.", "Birds sing."};
+    const char* texts[] = {"A cat.", secondText, "Birds sing."};
     for (size_t i = 0; i < sentences.size(); ++i)
         sentences[i].foreign = texts[i];
     for (size_t i : {1u, 2u})
@@ -57,6 +61,26 @@ bool isAsking(CourseModel& model, int index)
 {
     auto& field = review(model, index).getAnswerField();
     return field.isOpenForInput() && field.isCurrentlyModal(false) && !field.isReadOnly();
+}
+
+void pressKey(TransTextEditor& field, int keyCode)
+{
+    field.keyPressed(juce::KeyPress(keyCode));
+    // The field reports Return and Escape from the message loop.
+    CommandWatcher::deliverPostedMessages();
+}
+
+/** Types over the field's text and presses Return, as the learner does. */
+void answerWith(TransTextEditor& field, const String& answer)
+{
+    field.setText(answer, false);
+    pressKey(field, juce::KeyPress::returnKey);
+}
+
+void doubleClick(TransTextEditor& field)
+{
+    field.mouseDoubleClick(
+        mouseEventOn(field, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 2));
 }
 
 class CourseControllerReviewTest : public testing::Test
@@ -165,4 +189,100 @@ TEST_F(CourseControllerReviewTest, AReviewDayAnsweredByTheKeyboardCountsDownAndI
         EXPECT_EQ(sentence->getIntAttribute(CourseModel::TotalReviews), 2) << i;
         EXPECT_EQ(sentence->getIntAttribute(CourseModel::CorrectTimes), 2) << i;
     }
+}
+
+TEST_F(CourseControllerReviewTest, AnAnswerMovesTheStatusBarAndTheCursorToTheNextDueSentence)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> answers; // a box after a wrong one is answered "Try again"
+    } cases[] = {
+        {"right at once", {"The dog runs."}},
+        {"right after the attempts ran out", {"x", "The dog runs."}},
+    };
+
+    OpenWorkspace workspace;
+    auto& controller = workspace.controller();
+    auto& model = workspace.model();
+    const auto status = [&](int field) { return workspace.main().getStatusBar().getInfo(field); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        systemModel->atMostWhenReviewWrong = 1;
+        leaveReviewCourse("31 Mar 2017");
+        ASSERT_TRUE(controller.loadGivenCourse(DocumentManager::getCourseFile(DocumentManager::courseText)));
+        CommandWatcher::deliverPostedMessages();
+        ASSERT_TRUE(isAsking(model, 1));
+
+        ModalAnswerer answerer;
+        for (const auto* answer : c.answers)
+        {
+            if (String(answer) == "x")
+                answerer.press(TRANS("Try again"));
+            answerWith(review(model, 1).getAnswerField(), answer);
+        }
+        answerer.expectDone();
+        ASSERT_TRUE(isAsking(model, 2));
+        ASSERT_EQ(model.getSelectedIndex(), 2);
+
+        // What the status bar and the cursor tell is the sentence asked for now.
+        const int start = model.getThumbs().getUnchecked(2)->getX();
+        EXPECT_EQ(controller.getCursorPosition(), start);
+        EXPECT_EQ(status(StatusBar::selectedNumber), "3 -");
+        EXPECT_EQ(status(StatusBar::selectedLength), GlobalData::secondsToCsString(2.0));
+        EXPECT_EQ(status(StatusBar::playPosition),
+                  GlobalData::secondsToCsString(GlobalData::xToSeconds(start)));
+        controller.resetToEmpty();
+    }
+}
+
+TEST_F(CourseControllerReviewTest, EachDueSentenceIsScheduledOnceOnAReviewDay)
+{
+    // Lyrics lines keep their trailing blanks.
+    OpenWorkspace workspace([] { leaveReviewCourse("31 Mar 2017", "The dog runs. "); });
+    auto& controller = workspace.controller();
+    auto& model = workspace.model();
+    systemModel->atMostWhenReviewWrong = 2;
+    ASSERT_TRUE(isAsking(model, 1));
+    auto& first = review(model, 1).getAnswerField();
+    auto& second = review(model, 2).getAnswerField();
+
+    // Right at once; the next field opens and is left with Escape, and the answered one is
+    // double-clicked and confirmed again.
+    answerWith(first, "The dog runs.");
+    ASSERT_TRUE(isAsking(model, 2));
+    pressKey(second, juce::KeyPress::escapeKey);
+    doubleClick(first);
+    pressKey(first, juce::KeyPress::returnKey);
+
+    // Wrong until the box, Cancel, then right after a double click.
+    doubleClick(second);
+    answerWith(second, "Birds sang.");
+    {
+        ModalAnswerer answerer;
+        answerer.cancel();
+        answerWith(second, "Birds sang.");
+        answerer.expectDone();
+    }
+    doubleClick(second);
+    ModalAnswerer dayEnd;
+    dayEnd.cancel();
+    answerWith(second, "Birds sing.");
+    dayEnd.expectDone();
+    ASSERT_EQ(dayEnd.seen().size(), 1u);
+    EXPECT_EQ(dayEnd.seen()[0].title, TRANS("Congratulations!"));
+
+    const auto figures = [&](int i)
+    {
+        juce::StringArray values;
+        for (const auto* key : {&CourseModel::NextIntervalDays, &CourseModel::NextReviewDate,
+                                &CourseModel::TotalReviews, &CourseModel::CorrectTimes})
+            values.add(model.getValue(i, *key).toString());
+        return values.joinIntoString(", ");
+    };
+    // Two days late: 2 days times 2.5 and one more day; the failure: 2 / 2.5 to 1 and one more.
+    EXPECT_EQ(figures(1), "6, 8 Apr 2017, 2, 2");
+    EXPECT_EQ(figures(2), "2, 4 Apr 2017, 2, 0");
+    EXPECT_EQ(controller.getNumDueSentences(), 0);
 }
