@@ -84,6 +84,25 @@ Font QzLookAndFeel::getAlertWindowFont()
     return getAppFont();
 }
 
+juce::AlertWindow* QzLookAndFeel::createAlertWindow(const String& title, const String& message,
+                                                    const String& button1, const String& button2,
+                                                    const String& button3, juce::MessageBoxIconType iconType,
+                                                    int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = new juce::AlertWindow(title, message, iconType, associatedComponent);
+    const String names[] = {button1, button2, button3};
+    numButtons = juce::jlimit(0, 3, numButtons);
+    for (int i = 0; i < numButtons; ++i)
+    {
+        const bool first = i == 0;
+        const bool last = i == numButtons - 1;
+        window->addButton(names[i], last ? 0 : i + 1,
+                          first ? juce::KeyPress(juce::KeyPress::returnKey) : juce::KeyPress(),
+                          last ? juce::KeyPress(juce::KeyPress::escapeKey) : juce::KeyPress());
+    }
+    return window;
+}
+
 Font QzLookAndFeel::getPopupMenuFont()
 {
     return getAppFont();

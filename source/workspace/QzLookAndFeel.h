@@ -21,6 +21,16 @@ public:
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
 
+    /** An alert window whose buttons answer to Return (the first) and Escape (the last) only. The
+        framework's also gives each button its first character, lower-cased, as a shortcut: a
+        Chinese button text has no key on X11, and the state X reports for the missing key is
+        undefined, so a button could press itself at any key change. The buttons' results are the
+        framework's: the last gives 0, the others 1 and 2 in order. */
+    juce::AlertWindow* createAlertWindow(const juce::String& title, const juce::String& message,
+                                         const juce::String& button1, const juce::String& button2,
+                                         const juce::String& button3, juce::MessageBoxIconType iconType,
+                                         int numButtons, juce::Component* associatedComponent) override;
+
     void drawFileBrowserRow(juce::Graphics&, int width, int height, const juce::File&,
                             const juce::String& filename, juce::Image* icon,
                             const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
