@@ -479,9 +479,8 @@ void CourseController::showOrHideMixerAndLoopSetup()
         mixerPanel->setVisible(false);
         return;
     }
-    mixerPanel->setVisible(true);
     mixerPanel->setWidgetsText();
-    mixerPanel->grabKeyboardFocus();
+    showToolWindow(*mixerPanel, [panel = mixerPanel.get()] { panel->grabKeyboardFocus(); });
 }
 
 void CourseController::setSentenceLoopMode()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSentencesPlayer.h"
+#include "workspace/ToolWindowFocus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -192,6 +193,9 @@ private:
     /** Puts a tool window on the desktop: its own window with a title bar and a close button,
         opaque, centred on the screen, always on top; not shown yet. */
     static void addToolWindowToDesktop(juce::Component& window);
+    /** Shows a tool window as the window the learner works in next: on top of the others, the
+        active window, with the keyboard focus where focus puts it. */
+    void showToolWindow(juce::Component& window, std::function<void()> focus);
     void askToSaveNotes();
 
     // Playback following, loops and moves (CourseControllerPlayback.cpp).
@@ -232,6 +236,7 @@ private:
     // The preferences window: made on demand, hidden when closed, listened to while shown.
     std::unique_ptr<SystemSetupModule> systemSetup;
     std::unique_ptr<NoteEditor> noteEditor;
+    ToolWindowFocus toolWindowFocus;
 
     juce::Array<juce::File> dueCourses;
     int dueSentences = 0;

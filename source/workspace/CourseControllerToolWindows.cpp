@@ -4,6 +4,7 @@
 #include "dialogs/SystemSetupModule.h"
 #include "engine/CourseModel.h"
 #include "engine/SystemModel.h"
+#include "platform/ToolWindowState.h"
 #include "workspace/BaseComponent.h"
 #include "workspace/Main.h"
 #include "workspace/StatusBar.h"
@@ -16,8 +17,22 @@ void CourseController::addToolWindowToDesktop(juce::Component& window)
 {
     window.setOpaque(true);
     window.setAlwaysOnTop(true);
+    // A window without a name gets the window manager's stand-in ("Unnamed Window", in English)
+    // in its title bar; these windows name themselves inside, if at all.
+    if (window.getName().isEmpty())
+        window.setName(" ");
     window.addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
     window.centreWithSize(window.getWidth(), window.getHeight());
+}
+
+void CourseController::showToolWindow(juce::Component& window, std::function<void()> focus)
+{
+    ToolWindowState::prepareToShow(window);
+    window.setVisible(true);
+    // Shown alone, the window stays behind another tool window and the main window keeps the
+    // keys, so that keys typed for it ran the main window's commands.
+    window.toFront(true);
+    toolWindowFocus.give(window, std::move(focus));
 }
 
 // Made at the first show and kept, hidden or shown, until the workspace is cleared.
@@ -41,8 +56,7 @@ void CourseController::showOrHideNoteEditor()
     noteEditor->setTitleAndNoteText(courseModel->getValue(-1, CourseModel::CourseName).toString(),
                                     courseModel->getValue(-1, CourseModel::Notes).toString());
     noteEditor->setRetellWidgetsStatus();
-    noteEditor->setVisible(true);
-    noteEditor->setKeyboardFoucsForNoteEditor();
+    showToolWindow(*noteEditor, [editor = noteEditor.get()] { editor->setKeyboardFoucsForNoteEditor(); });
 }
 
 void CourseController::createSystemSetupModule()
@@ -68,7 +82,7 @@ void CourseController::showOrHideSystemSetup()
     // A window that hid itself (OK, Cancel, its close box) is still listened to, so that its
     // last broadcast arrived; registering again changes nothing.
     systemSetup->initValue();
-    systemSetup->setVisible(true);
+    showToolWindow(*systemSetup, [window = systemSetup.get()] { window->grabKeyboardFocus(); });
     systemSetup->addChangeListener(this);
 }
 
