@@ -11,8 +11,16 @@
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
 
-OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart)
+OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart, Placement placement)
 {
+    // Written before the function given: it may set values of the settings object that a reload
+    // would lose.
+    auto& settings = systemModel->getProperties();
+    if (placement == Placement::windowed && !settings.containsKey(SystemModel::MainWindowState))
+    {
+        settings.setValue(SystemModel::MainWindowState, "50 50 800 600");
+        reloadSettings();
+    }
     if (beforeStart)
         beforeStart();
     mainWindow = std::make_unique<MainWindow>();

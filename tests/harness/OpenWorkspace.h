@@ -18,11 +18,21 @@ class MainWindow;
     files in the data folders) goes into the function given to the constructor.
 
     The window's own bounds settle asynchronously under a window manager; tests that look at the
-    layout size the content themselves with layOut. */
+    layout size the content themselves with layOut. A first start asks the window manager to
+    maximise the window, which lands whenever the window manager gets to it and lays everything
+    out anew: unless the test asks for a first start, or its settings already hold a window state,
+    the window opens in a plain window of the first start's size. */
 class OpenWorkspace
 {
 public:
-    explicit OpenWorkspace(const std::function<void()>& beforeStart = {});
+    enum class Placement
+    {
+        windowed,       ///< a plain window, placed once
+        asOnAFirstStart ///< maximised, as the first start of a new learner
+    };
+
+    explicit OpenWorkspace(const std::function<void()>& beforeStart = {},
+                           Placement placement = Placement::windowed);
     ~OpenWorkspace();
 
     MainWindow& window() const { return *mainWindow; }
