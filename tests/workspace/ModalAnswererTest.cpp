@@ -69,6 +69,34 @@ private:
     juce::TextButton close{"Close"};
 };
 
+/** Dialog content whose button is slow to handle, as on a loaded machine, and closes the dialog
+    only from a message it posts. */
+class SlowClosingPanel : public juce::Component
+{
+public:
+    SlowClosingPanel()
+    {
+        close.onClick = [this]
+        {
+            juce::Thread::sleep(400);
+            juce::MessageManager::callAsync(
+                [dialog = juce::Component::SafePointer<juce::DialogWindow>(
+                     findParentComponentOfClass<juce::DialogWindow>())]
+                {
+                    if (dialog != nullptr)
+                        dialog->exitModalState(1);
+                });
+        };
+        addAndMakeVisible(close);
+        setSize(300, 120);
+    }
+
+    void resized() override { close.setBounds(100, 40, 100, 30); }
+
+private:
+    juce::TextButton close{"Close"};
+};
+
 class ModalAnswererFiles : public testing::Test
 {
 protected:
@@ -311,6 +339,24 @@ TEST(ModalAnswerer, ModalDialogsArePressedClosedOrHandedOver)
         EXPECT_EQ(answerer.seen()[0].title, "Courses manager");
         EXPECT_EQ(answerer.seen()[0].buttons, juce::StringArray("Close"));
     }
+}
+
+// The next answer is kept for the next window until the click has run its course, however long
+// that takes: a window that closes late is not taken for one that stays open for more answers.
+TEST(ModalAnswerer, AWindowSlowToCloseAfterItsAnswerDoesNotTakeTheNextOne)
+{
+    ModalAnswerer answerer;
+    answerer.press("Close");
+    answerer.press("OK");
+    SlowClosingPanel panel;
+    EXPECT_EQ(
+        juce::DialogWindow::showModalDialog("Courses manager", &panel, nullptr, juce::Colours::grey, true),
+        1);
+    juce::AlertWindow::showMessageBox(Icon::InfoIcon, "Done", "The course is closed.");
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(answerer.seen()[0].action, "press \"Close\"");
+    EXPECT_EQ(answerer.seen()[1].title, "Done");
+    EXPECT_EQ(answerer.seen()[1].action, "press \"OK\"");
 }
 
 TEST(ModalAnswerer, AsynchronousBoxesAreAnsweredWhileWaiting)
