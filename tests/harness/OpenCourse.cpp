@@ -135,6 +135,19 @@ juce::String OpenCourse::viewsOutOfStep() const
     return problems.joinIntoString("; ");
 }
 
+bool OpenCourse::waitUntilFramed(juce::Component& window, int timeoutMs)
+{
+    return pumpUntil(
+        [&]
+        {
+            auto* peer = window.getPeer();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+            return window.isShowing() && frame && frame->getTop() > 0;
+        },
+        timeoutMs);
+}
+
 bool OpenCourse::pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;

@@ -1,6 +1,7 @@
 #include "harness/OpenWorkspace.h"
 
 #include "harness/ModalAnswerer.h"
+#include "harness/OpenCourse.h"
 
 #include "engine/DocumentManager.h"
 #include "engine/SystemModel.h"
@@ -24,6 +25,9 @@ OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart, Placement
     if (beforeStart)
         beforeStart();
     mainWindow = std::make_unique<MainWindow>();
+    // The window manager's placing of the new window lays the workspace out anew: it must be
+    // over before a test lays it out or takes positions.
+    OpenCourse::waitUntilFramed(*mainWindow);
 }
 
 OpenWorkspace::~OpenWorkspace()
