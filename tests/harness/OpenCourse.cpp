@@ -135,6 +135,16 @@ juce::String OpenCourse::viewsOutOfStep() const
     return problems.joinIntoString("; ");
 }
 
+void OpenCourse::runPostedMessages(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        auto done = std::make_shared<bool>(false);
+        juce::MessageManager::callAsync([done] { *done = true; });
+        pumpUntil([done] { return *done; }, 30000);
+    }
+}
+
 bool OpenCourse::waitUntilFramed(juce::Component& window, int timeoutMs)
 {
     return pumpUntil(

@@ -61,6 +61,11 @@ public:
     /** Runs the message loop until the condition holds or the time is up; the condition's result. */
     static bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+    /** Runs the message loop until what was posted so far has run, and what that posted in turn,
+        this many rounds deep (a click, the change message it sends, the listener's own post):
+        for the asynchronous follow-ups of a change, however slow the machine. */
+    static void runPostedMessages(int rounds = 3);
+
     /** Runs the message loop until the window manager has framed and placed the window on the
         desktop (it tells the frame's size once it has), so that its moves and resizes of a new
         window are over; false when that did not come within the time (a safety net only). */
