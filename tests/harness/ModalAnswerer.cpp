@@ -200,6 +200,9 @@ struct ModalAnswerer::Tracked
     std::shared_ptr<bool> handlerPending = std::make_shared<bool>(false);
     // Set from an answer until what it set off has run (see settlingRounds).
     std::shared_ptr<bool> settling = std::make_shared<bool>(false);
+    // Set while a nested window covers it: the nested window's answer may close this one too,
+    // from a callback posted when the nested one closed.
+    bool covered = false;
     size_t seenIndex = 0;
     Step step = Step::waiting;
     bool expectsClose = false;
@@ -598,7 +601,15 @@ void ModalAnswerer::stepAfterAnswer(Tracked& w, bool isTop)
     // it may go on.
     if (!isTop || *w.handlerPending || *w.settling)
     {
+        w.covered = w.covered || !isTop;
         w.stepStart = juce::Time::getMillisecondCounter();
+        return;
+    }
+    if (w.covered)
+    {
+        // On top again: it settles as after an answer of its own.
+        w.covered = false;
+        w.settle();
         return;
     }
     if (!answers.empty())
