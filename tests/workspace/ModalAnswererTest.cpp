@@ -48,44 +48,26 @@ private:
     bool box;
 };
 
-/** Dialog content with a button that closes the enclosing dialog. */
+/** Dialog content with a button that closes the enclosing dialog; a slow one is slow to handle
+    the click, as on a loaded machine, and closes the dialog only from a message it posts. */
 class ClosingPanel : public juce::Component
 {
 public:
-    ClosingPanel()
+    explicit ClosingPanel(bool slow = false)
     {
-        close.onClick = [this]
+        close.onClick = [this, slow]
         {
-            if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-                dialog->exitModalState(1);
-        };
-        addAndMakeVisible(close);
-        setSize(300, 120);
-    }
-
-    void resized() override { close.setBounds(100, 40, 100, 30); }
-
-private:
-    juce::TextButton close{"Close"};
-};
-
-/** Dialog content whose button is slow to handle, as on a loaded machine, and closes the dialog
-    only from a message it posts. */
-class SlowClosingPanel : public juce::Component
-{
-public:
-    SlowClosingPanel()
-    {
-        close.onClick = [this]
-        {
+            juce::Component::SafePointer<juce::DialogWindow> dialog(
+                findParentComponentOfClass<juce::DialogWindow>());
+            const auto exit = [dialog]
+            {
+                if (dialog != nullptr)
+                    dialog->exitModalState(1);
+            };
+            if (!slow)
+                return exit();
             juce::Thread::sleep(400);
-            juce::MessageManager::callAsync(
-                [dialog = juce::Component::SafePointer<juce::DialogWindow>(
-                     findParentComponentOfClass<juce::DialogWindow>())]
-                {
-                    if (dialog != nullptr)
-                        dialog->exitModalState(1);
-                });
+            juce::MessageManager::callAsync(exit);
         };
         addAndMakeVisible(close);
         setSize(300, 120);
@@ -348,7 +330,7 @@ TEST(ModalAnswerer, AWindowSlowToCloseAfterItsAnswerDoesNotTakeTheNextOne)
     ModalAnswerer answerer;
     answerer.press("Close");
     answerer.press("OK");
-    SlowClosingPanel panel;
+    ClosingPanel panel(true);
     EXPECT_EQ(
         juce::DialogWindow::showModalDialog("Courses manager", &panel, nullptr, juce::Colours::grey, true),
         1);
