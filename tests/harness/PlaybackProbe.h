@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <functional>
+#include <vector>
 
 /** Stands in for an audio device in tests and measures what players produce: runs a device
     callback block by block into buffers the test owns, finds the end and the pitch of what came
@@ -17,6 +18,22 @@ public:
         returns the blocks one after the other. */
     static juce::AudioBuffer<float> pull(juce::AudioIODeviceCallback& callback, int numChannels,
                                          int numBlocks, int blockSize);
+
+    /** Levels that tell where they are: sample n is (n + 1000) / 32768, exact in floats and in
+        16-bit files, so any sample heard at full level names its own position. At most
+        maxRampLength samples long. */
+    static juce::AudioBuffer<float> ramp(int numChannels, int length);
+    static constexpr int maxRampLength = 31000;
+
+    /** Where a ramp heard with a pause went on: the positions in the ramp of the last sample heard
+        at full level before the pause and of the first sample after it that starts a stretch of
+        at least 1024 (-1 where there is none). The pause ends at frame pauseEnd of what was heard. */
+    struct Resumption
+    {
+        int lastBefore = -1;
+        int firstAfter = -1;
+    };
+    static Resumption resumptionOfRamp(const std::vector<float>& heard, int pauseEnd);
 
     /** One past the last sample in which any channel exceeds the threshold in magnitude, or 0. */
     static int endOfSound(const juce::AudioBuffer<float>& samples, float threshold);
