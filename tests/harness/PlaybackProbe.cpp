@@ -69,9 +69,15 @@ bool followsOn(const std::vector<float>& heard, size_t i)
 }
 } // namespace
 
-PlaybackProbe::Resumption PlaybackProbe::resumptionOfRamp(const std::vector<float>& heard, int pauseEnd)
+void PlaybackProbe::expectGoesOnFromTheFadeOut(const std::vector<float>& heard, int pauseEnd)
 {
-    Resumption found;
+    // The positions in the ramp of the last sample at full level before the pause and of the
+    // first sample after it that starts a stretch of at least 1024.
+    struct
+    {
+        int lastBefore = -1;
+        int firstAfter = -1;
+    } found;
     const auto end = juce::jlimit<size_t>(0, heard.size(), (size_t)juce::jmax(0, pauseEnd));
     for (size_t i = end; i-- > 1;)
         if (followsOn(heard, i))
@@ -92,7 +98,11 @@ PlaybackProbe::Resumption PlaybackProbe::resumptionOfRamp(const std::vector<floa
             break;
         }
     }
-    return found;
+
+    ASSERT_GE(found.lastBefore, 0) << "nothing heard before the pause";
+    ASSERT_GE(found.firstAfter, 0) << "nothing heard after the pause";
+    EXPECT_LE(found.firstAfter, found.lastBefore) << "a piece after the fade-out was never heard";
+    EXPECT_GE(found.firstAfter, found.lastBefore - 16);
 }
 
 int PlaybackProbe::endOfSound(const juce::AudioBuffer<float>& samples, float threshold)

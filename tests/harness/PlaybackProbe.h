@@ -25,15 +25,10 @@ public:
     static juce::AudioBuffer<float> ramp(int numChannels, int length);
     static constexpr int maxRampLength = 31000;
 
-    /** Where a ramp heard with a pause went on: the positions in the ramp of the last sample heard
-        at full level before the pause and of the first sample after it that starts a stretch of
-        at least 1024 (-1 where there is none). The pause ends at frame pauseEnd of what was heard. */
-    struct Resumption
-    {
-        int lastBefore = -1;
-        int firstAfter = -1;
-    };
-    static Resumption resumptionOfRamp(const std::vector<float>& heard, int pauseEnd);
+    /** Checks a ramp heard with a pause that ended at frame pauseEnd of what was heard: what was
+        heard after the pause starts no later than the last sample heard at full level before it
+        (the first one that the stop faded out), and at most a few samples earlier. */
+    static void expectGoesOnFromTheFadeOut(const std::vector<float>& heard, int pauseEnd);
 
     /** One past the last sample in which any channel exceeds the threshold in magnitude, or 0. */
     static int endOfSound(const juce::AudioBuffer<float>& samples, float threshold);

@@ -531,11 +531,6 @@ TEST(SentencePlayerOnADevice, PlayingAfterAStopGoesOnFromTheFirstSampleOfTheFade
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     devices.removeAudioCallback(&player.sourcePlayer);
 
-    // The stop faded out from lastBefore on; what the device plays next starts no later.
-    const auto resumption = PlaybackProbe::resumptionOfRamp(jack.getKept(), pauseEnd);
-    ASSERT_GE(resumption.lastBefore, 0);
-    ASSERT_GE(resumption.firstAfter, 0);
-    EXPECT_LE(resumption.firstAfter, resumption.lastBefore);
-    EXPECT_GE(resumption.firstAfter, resumption.lastBefore - 16);
+    PlaybackProbe::expectGoesOnFromTheFadeOut(jack.getKept(), pauseEnd);
 }
 } // namespace

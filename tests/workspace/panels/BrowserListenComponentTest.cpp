@@ -292,12 +292,7 @@ TEST_F(PreviewStripTest, PlayingAfterAPauseGoesOnFromTheFirstSampleOfTheFadeOut)
     ASSERT_TRUE(PlaybackProbe::pumpUntil([&] { return ends.count == 1; }, 10000));
     pump(100);
 
-    // The pause faded out from lastBefore on; what the device plays next starts no later.
-    const auto resumption = PlaybackProbe::resumptionOfRamp(jack.getKept(), pauseEnd);
-    ASSERT_GE(resumption.lastBefore, 0);
-    ASSERT_GE(resumption.firstAfter, 0);
-    EXPECT_LE(resumption.firstAfter, resumption.lastBefore);
-    EXPECT_GE(resumption.firstAfter, resumption.lastBefore - 16);
+    PlaybackProbe::expectGoesOnFromTheFadeOut(jack.getKept(), pauseEnd);
 }
 
 //==============================================================================
