@@ -11,6 +11,7 @@
 #include "workspace/MainComponent.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
+#include "workspace/StatusBar.h"
 
 OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart, Placement placement)
 {
@@ -70,6 +71,14 @@ bool OpenWorkspace::archiveAsTheLearnerDoes() const
     controller().newCourseAddToLibrary();
     answerer.expectDone();
     return !controller().isCourseOpen();
+}
+
+juce::StringArray OpenWorkspace::statusTexts() const
+{
+    juce::StringArray texts;
+    for (int type = StatusBar::unfamiliarCount; type <= StatusBar::courseLength; ++type)
+        texts.add(main().getStatusBar().getInfo(type));
+    return texts;
 }
 
 juce::StringArray OpenWorkspace::filesInTemporaryFolder()

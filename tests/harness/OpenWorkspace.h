@@ -49,6 +49,9 @@ public:
         window comes. True when the course is closed after it. */
     bool archiveAsTheLearnerDoes() const;
 
+    /** The texts of the status bar's six fields, from the unfamiliar count to the course length. */
+    juce::StringArray statusTexts() const;
+
     /** The names of the files in the temporary folder, sorted. */
     static juce::StringArray filesInTemporaryFolder();
 
