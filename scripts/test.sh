@@ -17,10 +17,36 @@ jobs="$(nproc)"
 status=0
 started=$SECONDS
 
+# Runs the stage's tests, each failed test once more (a safety net), and then names every test that
+# failed a try, so that a test which only passes at its second try stays visible.
+run_stage_tests() {
+    local build="$1" log result
+    shift
+    log="$build/Testing/qz-stage.log"
+    mkdir -p "$build/Testing"
+    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2 "$@") 2>&1 | tee "$log"
+    result=${PIPESTATUS[0]}
+    qz_report_repeats "$log"
+    return "$result"
+}
+
+# ctest prints one line per try ("12/300 Test #12: Name ....***Failed"); a try that failed shows
+# one of its failure marks there.
+qz_report_repeats() {
+    local failed
+    failed="$(sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\1/p' "$1" | sort -u)"
+    if [ -n "$failed" ]; then
+        echo "   tests that failed a try (repeated once):"
+        sed 's/^/     /' <<< "$failed"
+    else
+        echo "   no test failed a try"
+    fi
+}
+
 echo "== Release build"
 "$root/scripts/build.sh" release Release -DQZ_BUILD_TESTS=ON -DQZ_BUILD_BENCH=ON || exit 1
 echo "   built in $((SECONDS - started)) s"
-(cd "$root/build/release" && ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2) || status=1
+run_stage_tests "$root/build/release" || status=1
 echo "   release tests done at $((SECONDS - started)) s"
 
 echo "== Sanitizer build"
@@ -28,7 +54,7 @@ echo "== Sanitizer build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:suppressions=$root/tests/sanitizers/asan.supp"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$root/build/asan" && ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2 -LE no-sanitizer) || status=1
+run_stage_tests "$root/build/asan" -LE no-sanitizer || status=1
 echo "   sanitizer tests done at $((SECONDS - started)) s"
 
 echo "== Fuzz build"

@@ -315,7 +315,7 @@ void NoteEditor::saveAndExit()
 void NoteEditor::askSaveOrNot()
 {
     if (dataChanged() &&
-        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, TRANS("Confirm"),
+        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, TRANS("Confirm"),
                                            TRANS("Notes and/or title has been changed, do you want to save?"),
                                            TRANS("Save"), TRANS("Discard"), nullptr, nullptr))
     {

@@ -46,7 +46,7 @@ juce::Rectangle<int> box(int x, int y, int w, int h)
 int AnimateSplash::creditIndex = 0;
 
 AnimateSplash::AnimateSplash()
-    : productName(TRANS("qZ")), versionLine(TRANS("Version: ") + JUCE_APPLICATION_VERSION_STRING),
+    : productName(TRANS("Sablewick")), versionLine(TRANS("Version: ") + JUCE_APPLICATION_VERSION_STRING),
       creditLines(makeCreditLines()), animation(creditIndex, creditLines.size()), background(makeBackground())
 {
     setOpaque(true);

@@ -6,11 +6,10 @@
 #include "engine/CourseModel.h"
 #include "engine/SystemModel.h"
 #include "workspace/AnimateSplash.h"
+#include "workspace/AudioSetupSelector.h"
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
 #include "workspace/ShowOriginTextComponent.h"
-
-#include <juce_audio_utils/juce_audio_utils.h>
 
 namespace
 {
@@ -102,7 +101,7 @@ void CommandCenter::popupAudioSetupModalWindow()
     if (deviceManager == nullptr)
         return;
 
-    juce::AudioDeviceSelectorComponent selector(*deviceManager, 0, 255, 2, 255, false, false, false, false);
+    AudioSetupSelector selector(*deviceManager);
     selector.setSize(500, 320);
     launchOptions.dialogTitle = TRANS("Setup audio devices");
     launchOptions.content.setNonOwned(&selector);

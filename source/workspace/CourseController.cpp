@@ -326,8 +326,6 @@ void CourseController::resetToEmpty()
     courseModel->courseModelReset();
     DocumentManager::clearWorkingSet();
 
-    if (statusBar != nullptr)
-        statusBar->resetTimeLabels();
     if (thumbsContainer != nullptr)
     {
         thumbsContainer->resized();
@@ -338,6 +336,10 @@ void CourseController::resetToEmpty()
     if (functionZone != nullptr)
         functionZone->showOrHideNoteMarker(false);
     setCursorPosition(0.0);
+    // After the cursor, which writes the selection's number and times: with no course the fields
+    // show the empty texts ("0" without the number's dash).
+    if (statusBar != nullptr)
+        statusBar->resetTimeLabels();
     setTitleBarText(false);
 
     GlobalData::resetAllRuningGlobalData();

@@ -172,7 +172,9 @@ void QzLookAndFeel::drawPopupMenuItem(Graphics& g, const Rectangle<int>& area, b
 void QzLookAndFeel::drawShortcut(Graphics& g, Rectangle<int> area, bool isActive, bool isHighlighted,
                                  bool hasSubMenu, const String& shortcutKeyText, const Colour* textColour)
 {
-    auto r = area.reduced(1);
+    // The framework lays each item over the menu's whole width, its border included (it insets
+    // only custom items by it): the item proper lies inside that border.
+    auto r = area.reduced(getPopupMenuBorderSize(), 0).reduced(1);
     r.removeFromLeft((r.getHeight() * 5) / 4); // the icon area
     if (hasSubMenu)
         r.removeFromRight((int)(0.6f * getPopupMenuFont().getAscent()));

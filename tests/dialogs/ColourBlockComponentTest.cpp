@@ -47,13 +47,14 @@ protected:
         window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         window.setVisible(true);
         swatch.addChangeListener(&heard);
-        // A call-out box closes itself while its program is in the background, as when the
-        // learner switches away; here the program must be in front for the box to stay.
+        // The window manager's moves of a new window (framing and placing it) close any open
+        // call-out box, as a drag of the title bar does: they must be over before a box opens.
+        // And a box closes itself while its program is in the background, as when the learner
+        // switches away: here the program must be in front for the box to stay.
         window.toFront(true);
-        EXPECT_TRUE(OpenCourse::pumpUntil([] { return juce::Process::isForegroundProcess(); }));
-        // The window manager's late moves of a new window close any open call-out box, as a drag
-        // of the title bar does: they must be over before a box opens.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+        EXPECT_TRUE(OpenCourse::waitUntilFramed(window, patienceMs));
+        EXPECT_TRUE(OpenCourse::pumpUntil([] { return juce::Process::isForegroundProcess(); }, patienceMs));
+        settle();
     }
 
     ~ColourBlockTest() override
@@ -69,7 +70,7 @@ protected:
     ColourSelectorWithPreset& open()
     {
         swatch.mouseUp(mouseAt(swatch, {10.0f, 10.0f}));
-        EXPECT_TRUE(OpenCourse::pumpUntil([this] { return findCallOut() != nullptr; }));
+        EXPECT_TRUE(OpenCourse::pumpUntil([this] { return findCallOut() != nullptr; }, patienceMs));
         auto* selector = swatch.getOpenSelector();
         EXPECT_NE(selector, nullptr);
         return *selector;
@@ -84,6 +85,9 @@ protected:
     }
 
     static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(100); }
+
+    // Only a safety net: every wait ends at its event, which on a loaded machine can take long.
+    static constexpr int patienceMs = 30000;
 
     juce::Component window;
     ColourBlockComponent swatch;
@@ -256,7 +260,11 @@ TEST_F(ColourBlockTest, StaysOpenWhenItsOwnerMovesWhileThePointerIsOverTheBox)
                                             : juce::Point<int>(boxArea.getX() - 40, window.getScreenY() + 5));
         settle();
         window.setTopLeftPosition(window.getX() + 30, window.getY() + 10);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+        if (c.staysOpen)
+            // Nothing must come: the window manager's answer to the move comes within this time.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+        else
+            OpenCourse::pumpUntil([] { return findCallOut() == nullptr; }, patienceMs);
         EXPECT_EQ(findCallOut() != nullptr, c.staysOpen);
         if (auto* left = findCallOut())
         {

@@ -153,6 +153,7 @@ TEST_F(NoteEditorTest, TitleAndNotesAreSavedTrimmedAsOneUndoStepWhateverWayTheWi
             EXPECT_EQ(answerer.seen()[0].message,
                       TRANS("Notes and/or title has been changed, do you want to save?"));
             EXPECT_EQ(answerer.seen()[0].buttons, juce::StringArray(TRANS("Save"), TRANS("Discard")));
+            EXPECT_EQ(answerer.seen()[0].icon, juce::MessageBoxIconType::QuestionIcon);
         }
 
         if (!c.saved)

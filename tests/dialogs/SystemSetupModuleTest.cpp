@@ -136,7 +136,8 @@ protected:
         swatch->getOpenSelector()->setCurrentColour(colour, juce::sendNotification);
     }
 
-    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(100); }
+    // Clicks and change messages arrive through the message loop.
+    static void settle() { OpenCourse::runPostedMessages(); }
 
     OpenWorkspace workspace;
     ChangeCounter broadcasts;

@@ -34,9 +34,10 @@ struct ChangeCounter : juce::ChangeListener
     int count = 0;
 };
 
+// Clicks and change messages arrive through the message loop.
 void settle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    OpenCourse::runPostedMessages();
 }
 
 juce::MouseEvent mouseAt(juce::Component& on, juce::Point<float> at, juce::Point<float> downAt, bool dragged)

@@ -9,6 +9,11 @@
 // whose argument is not a literal (a variable, a function's result) cannot be checked here and is
 // skipped; so is anything after the literals, such as TRANS("a" + b), which is checked as "a".
 // Calls inside comments are taken like any other.
+//
+// The framework's windows and boxes that the program opens (the audio device setup, the file
+// chooser, message boxes, text fields' menus and the others listed below) look up their own texts
+// the same way; the same scanner reads those texts from the framework's installed sources, so that
+// a text the framework adds or changes shows up here as missing.
 #include "engine/Translations.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +89,8 @@ String keyOfCall(const String& text, int index)
     return key;
 }
 
-void collectKeys(const juce::File& file, KeyUses& uses)
+/** Adds the keys of every translation call in the file, named by its path from root. */
+void collectKeys(const juce::File& file, const juce::File& root, KeyUses& uses)
 {
     const auto text = file.loadFileAsString();
     for (auto* name : {"TRANS", "translate", "NEEDS_TRANS"})
@@ -99,7 +105,7 @@ void collectKeys(const juce::File& file, KeyUses& uses)
                 continue;
             const auto key = keyOfCall(text, open);
             if (key.isNotEmpty() && uses.count(key) == 0)
-                uses[key] = {file.getRelativePathFrom(juce::File(QZ_SOURCE_DIR)),
+                uses[key] = {file.getRelativePathFrom(root),
                              text.substring(0, at).retainCharacters("\n").length() + 1};
         }
     }
@@ -110,7 +116,57 @@ KeyUses keysUsedInSource()
     KeyUses uses;
     const juce::File sourceFolder(QZ_SOURCE_DIR);
     for (const auto& entry : juce::RangedDirectoryIterator(sourceFolder, true, "*.h;*.cpp"))
-        collectKeys(entry.getFile(), uses);
+        collectKeys(entry.getFile(), sourceFolder, uses);
+    return uses;
+}
+
+/** The framework's sources of the windows, boxes and menus that the program shows, each with one
+    text that the scanner must find there (so that a moved or renamed file can't pass unseen). */
+struct FrameworkSource
+{
+    const char* path;
+    const char* knownText;
+};
+
+constexpr FrameworkSource frameworkSources[] = {
+    // "Setup audio devices".
+    {"juce_audio_utils/gui/juce_AudioDeviceSelectorComponent.cpp", "Audio device type:"},
+    // The file choosers: the dialog box, its browser, the new-folder box and the overwrite question.
+    {"juce_gui_basics/filebrowser/juce_FileChooserDialogBox.cpp", "Please enter the name for the folder"},
+    {"juce_gui_basics/filebrowser/juce_FileBrowserComponent.cpp", "Go up to parent directory"},
+    // The key-mapping editor, whose tips, menus and questions the program's own editor keeps.
+    {"juce_gui_extra/misc/juce_KeyMappingEditorComponent.cpp", "Adds a new key-mapping"},
+    // The "Quit" command that the application object adds to the command table.
+    {"juce_gui_basics/application/juce_Application.cpp", "Quits the application"},
+    // Message boxes and questions with their default buttons, and the progress windows.
+    {"juce_gui_basics/windows/juce_AlertWindow.cpp", "Cancel"},
+    {"juce_gui_basics/windows/juce_ThreadWithProgressWindow.cpp", "Cancel"},
+    // The text fields' right-click menu.
+    {"juce_gui_basics/widgets/juce_TextEditor.cpp", "Select All"},
+    // The colour swatches' selector.
+    {"juce_gui_extra/misc/juce_ColourSelector.cpp", "Use this swatch as the current colour"},
+    // The course library's table header menu.
+    {"juce_gui_basics/widgets/juce_TableListBox.cpp", "Auto-size this column"},
+    // An empty drop-down list.
+    {"juce_gui_basics/widgets/juce_ComboBox.cpp", "(no choices)"},
+    // The toolbar buttons' tips, which name a one-letter key as a "shortcut".
+    {"juce_gui_basics/buttons/juce_Button.cpp", "shortcut"},
+};
+
+KeyUses keysUsedInFramework()
+{
+    KeyUses uses;
+    const juce::File modulesFolder(QZ_JUCE_MODULES_DIR);
+    for (auto& source : frameworkSources)
+    {
+        const auto file = modulesFolder.getChildFile(source.path);
+        EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
+        KeyUses found;
+        collectKeys(file, modulesFolder, found);
+        EXPECT_EQ(found.count(source.knownText), 1u)
+            << "the scanner missed \"" << source.knownText << "\" in " << source.path;
+        uses.insert(found.begin(), found.end());
+    }
     return uses;
 }
 
@@ -143,20 +199,10 @@ std::vector<Language> languages()
 {
     return {{"trans_cn_h", Translations::trans_cn_h()}, {"trans_tw_h", Translations::trans_tw_h()}};
 }
-} // namespace
 
-TEST(TranslationCoverageTest, TheScannerFindsTheTextsItMustCheck)
+/** Expects an entry with a translation for every key in both texts. */
+void expectTranslatedInBothLanguages(const KeyUses& uses)
 {
-    const auto uses = keysUsedInSource();
-    // Known texts of the application and the time scale, one of them with blanks around it, and
-    // one of the preferences' table, marked for translation.
-    for (auto* key : {"Ah oh", "This program has been running.", " hours ", " seconds", "Interface language"})
-        EXPECT_EQ(uses.count(key), 1u) << "the scanner missed \"" << key << "\"";
-}
-
-TEST(TranslationCoverageTest, EveryShownTextIsTranslatedInBothLanguages)
-{
-    const auto uses = keysUsedInSource();
     for (auto& language : languages())
     {
         const juce::LocalisedStrings strings(language.text, true);
@@ -172,6 +218,31 @@ TEST(TranslationCoverageTest, EveryShownTextIsTranslatedInBothLanguages)
         EXPECT_TRUE(missing.isEmpty()) << language.name << " lacks these texts:" << missing;
         EXPECT_EQ(strings.getLanguageName(), "Chinese") << language.name;
     }
+}
+} // namespace
+
+TEST(TranslationCoverageTest, TheScannerFindsTheTextsItMustCheck)
+{
+    const auto uses = keysUsedInSource();
+    // Known texts of the application and the time scale, one of them with blanks around it, and
+    // one of the preferences' table, marked for translation.
+    for (auto* key : {"Ah oh", "This program has been running.", " hours ", " seconds", "Interface language"})
+        EXPECT_EQ(uses.count(key), 1u) << "the scanner missed \"" << key << "\"";
+}
+
+TEST(TranslationCoverageTest, EveryShownTextIsTranslatedInBothLanguages)
+{
+    expectTranslatedInBothLanguages(keysUsedInSource());
+}
+
+TEST(TranslationCoverageTest, EveryTextOfTheFrameworksWindowsIsTranslatedInBothLanguages)
+{
+    const auto uses = keysUsedInFramework();
+    // Texts with escapes and texts that the framework completes at run time are keys like any
+    // other.
+    for (auto* key : {"Currently assigned to \"CMDN\"", "There's already a file called: FLNM", "none"})
+        EXPECT_EQ(uses.count(key), 1u) << "the scanner missed \"" << key << "\"";
+    expectTranslatedInBothLanguages(uses);
 }
 
 TEST(TranslationCoverageTest, EveryLineOfTheTextsIsOneEntry)

@@ -1,5 +1,6 @@
 #include "harness/JackToneDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
@@ -77,6 +78,20 @@ void JackToneDevice::resetHeard()
     framesHeard = 0;
 }
 
+void JackToneDevice::startKeeping(int maxFrames)
+{
+    keeping = false;
+    kept.assign((size_t)maxFrames, 0.0f);
+    framesKept = 0;
+    keeping = true;
+}
+
+std::vector<float> JackToneDevice::getKept() const
+{
+    const auto count = (size_t)framesKept.load();
+    return {kept.begin(), kept.begin() + (std::ptrdiff_t)count};
+}
+
 int JackToneDevice::process(jack_nframes_t numFrames, void* self)
 {
     static_cast<JackToneDevice*>(self)->render(numFrames);
@@ -102,4 +117,13 @@ void JackToneDevice::render(jack_nframes_t numFrames)
     }
     loudestHeard = loudest;
     framesHeard += numFrames;
+
+    if (keeping.load())
+    {
+        const auto* in = static_cast<const float*>(jack_port_get_buffer(listenPorts[0], numFrames));
+        const int start = framesKept.load();
+        const int count = std::min((int)numFrames, (int)kept.size() - start);
+        std::copy(in, in + std::max(0, count), kept.begin() + start);
+        framesKept = start + std::max(0, count);
+    }
 }

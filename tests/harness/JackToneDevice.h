@@ -4,6 +4,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
+#include <vector>
 
 /** A JACK client of the test process's own that stands as an audio device on the running JACK
     server: its one output port plays a steady sine, and its two input ports listen to what comes
@@ -39,6 +40,13 @@ public:
     juce::int64 getFramesHeard() const { return framesHeard.load(); }
     void resetHeard();
 
+    /** Keeps what the first listening port hears from now on, up to maxFrames frames. */
+    void startKeeping(int maxFrames);
+    /** How many frames were kept since startKeeping. */
+    int getFramesKept() const { return framesKept.load(); }
+    /** The frames kept so far, in the order heard. */
+    std::vector<float> getKept() const;
+
 private:
     static int process(jack_nframes_t numFrames, void* self);
     void render(jack_nframes_t numFrames);
@@ -52,6 +60,9 @@ private:
     jack_port_t* listenPorts[2] = {nullptr, nullptr};
     std::atomic<float> loudestHeard{0.0f};
     std::atomic<juce::int64> framesHeard{0};
+    std::vector<float> kept;
+    std::atomic<int> framesKept{0};
+    std::atomic<bool> keeping{false};
 
     JUCE_DECLARE_NON_COPYABLE(JackToneDevice)
 };

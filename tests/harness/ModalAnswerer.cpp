@@ -8,9 +8,24 @@ namespace
 {
 constexpr int tickMs = 20;
 
-// A window still open after its answer takes the next answer only after this pause, so that the
-// click it was given has surely been delivered first.
-constexpr juce::uint32 settleMs = 200;
+// A window still open after its answer takes the next answer only once the answer's click has
+// been delivered and the message queue has gone round this many times more: what the click's
+// handler posts (a close, a box it opens) runs before it. A fixed pause was too short on a
+// loaded machine.
+constexpr int settlingRounds = 3;
+
+// Clears the flag once the message queue has gone round this many times from now.
+void clearAfterRounds(std::shared_ptr<bool> flag, int rounds)
+{
+    juce::MessageManager::callAsync(
+        [flag, rounds]
+        {
+            if (rounds <= 1)
+                *flag = false;
+            else
+                clearAfterRounds(flag, rounds - 1);
+        });
+}
 
 juce::uint32 millisecondsSince(juce::uint32 start)
 {
@@ -183,6 +198,11 @@ struct ModalAnswerer::Tracked
     // for its handler before it may take a further answer: on a loaded machine the handler can
     // run well after the settling time, and the window it would have opened comes only then.
     std::shared_ptr<bool> handlerPending = std::make_shared<bool>(false);
+    // Set from an answer until what it set off has run (see settlingRounds).
+    std::shared_ptr<bool> settling = std::make_shared<bool>(false);
+    // Set while a nested window covers it: the nested window's answer may close this one too,
+    // from a callback posted when the nested one closed.
+    bool covered = false;
     size_t seenIndex = 0;
     Step step = Step::waiting;
     bool expectsClose = false;
@@ -197,6 +217,13 @@ struct ModalAnswerer::Tracked
     {
         step = next;
         stepStart = juce::Time::getMillisecondCounter();
+    }
+
+    /** Called right after the answer was given (a click posted, a close posted). */
+    void settle()
+    {
+        *settling = true;
+        clearAfterRounds(settling, settlingRounds);
     }
 };
 
@@ -481,10 +508,13 @@ void ModalAnswerer::begin(Tracked& w, Answer answer)
         w.startStep(Tracked::Step::answered);
         *w.handlerPending = true;
         juce::MessageManager::callAsync(
-            [handler = std::move(answer.handler), window = w.component, pending = w.handlerPending]
+            [handler = std::move(answer.handler), window = w.component, pending = w.handlerPending,
+             settling = w.settling]
             {
                 if (window != nullptr)
                     handler(*window);
+                *settling = true;
+                clearAfterRounds(settling, settlingRounds);
                 *pending = false;
             });
         break;
@@ -514,6 +544,7 @@ void ModalAnswerer::beginCancel(Tracked& w)
 
     // As the window's close button would; posted, because closing may ask a blocking question.
     w.startStep(Tracked::Step::answered);
+    w.settle();
     if (dynamic_cast<juce::AlertWindow*>(&window) != nullptr || dynamic_cast<juce::DocumentWindow*>(&window))
         juce::MessageManager::callAsync(
             [safe = w.component]
@@ -532,6 +563,7 @@ void ModalAnswerer::tryPress(Tracked& w)
     {
         button->triggerClick();
         w.startStep(Tracked::Step::answered);
+        w.settle();
     }
     else if (millisecondsSince(w.stepStart) > (juce::uint32)patienceMs)
         fail(w, button == nullptr ? "has no button \"" + w.button + "\""
@@ -556,6 +588,7 @@ void ModalAnswerer::tryChoose(Tracked& w)
     {
         confirm->triggerClick();
         w.startStep(Tracked::Step::answered);
+        w.settle();
     }
     else if (millisecondsSince(w.stepStart) > (juce::uint32)patienceMs)
         fail(w, "did not accept " + w.file.getFullPathName());
@@ -564,13 +597,22 @@ void ModalAnswerer::tryChoose(Tracked& w)
 void ModalAnswerer::stepAfterAnswer(Tracked& w, bool isTop)
 {
     // Only the top window is expected to close: one under a nested window waits for it, and so
-    // does one whose handler has not run yet. Either settles from when it may go on.
-    if (!isTop || *w.handlerPending)
+    // does one whose handler or answer has not run its course yet. The patience counts from when
+    // it may go on.
+    if (!isTop || *w.handlerPending || *w.settling)
     {
+        w.covered = w.covered || !isTop;
         w.stepStart = juce::Time::getMillisecondCounter();
         return;
     }
-    if (millisecondsSince(w.stepStart) >= settleMs && !answers.empty())
+    if (w.covered)
+    {
+        // On top again: it settles as after an answer of its own.
+        w.covered = false;
+        w.settle();
+        return;
+    }
+    if (!answers.empty())
     {
         auto next = std::move(answers.front());
         answers.pop_front();

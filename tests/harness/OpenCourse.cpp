@@ -135,6 +135,29 @@ juce::String OpenCourse::viewsOutOfStep() const
     return problems.joinIntoString("; ");
 }
 
+void OpenCourse::runPostedMessages(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        auto done = std::make_shared<bool>(false);
+        juce::MessageManager::callAsync([done] { *done = true; });
+        pumpUntil([done] { return *done; }, 30000);
+    }
+}
+
+bool OpenCourse::waitUntilFramed(juce::Component& window, int timeoutMs)
+{
+    return pumpUntil(
+        [&]
+        {
+            auto* peer = window.getPeer();
+            const auto frame =
+                peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+            return window.isShowing() && frame && frame->getTop() > 0;
+        },
+        timeoutMs);
+}
+
 bool OpenCourse::pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;

@@ -3,6 +3,8 @@
 #include "harness/CourseWorkingSet.h"
 #include "harness/ProcessWideObjects.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <functional>
 #include <memory>
 
@@ -58,6 +60,16 @@ public:
 
     /** Runs the message loop until the condition holds or the time is up; the condition's result. */
     static bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    /** Runs the message loop until what was posted so far has run, and what that posted in turn,
+        this many rounds deep (a click, the change message it sends, the listener's own post):
+        for the asynchronous follow-ups of a change, however slow the machine. */
+    static void runPostedMessages(int rounds = 3);
+
+    /** Runs the message loop until the window manager has framed and placed the window on the
+        desktop (it tells the frame's size once it has), so that its moves and resizes of a new
+        window are over; false when that did not come within the time (a safety net only). */
+    static bool waitUntilFramed(juce::Component& window, int timeoutMs = 30000);
 
     static constexpr int rate = 44100;
 

@@ -1,6 +1,7 @@
 #include "harness/OpenWorkspace.h"
 
 #include "harness/ModalAnswerer.h"
+#include "harness/OpenCourse.h"
 
 #include "engine/DocumentManager.h"
 #include "engine/SystemModel.h"
@@ -10,12 +11,24 @@
 #include "workspace/MainComponent.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
+#include "workspace/StatusBar.h"
 
-OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart)
+OpenWorkspace::OpenWorkspace(const std::function<void()>& beforeStart, Placement placement)
 {
+    // Written before the function given: it may set values of the settings object that a reload
+    // would lose.
+    auto& settings = systemModel->getProperties();
+    if (placement == Placement::windowed && !settings.containsKey(SystemModel::MainWindowState))
+    {
+        settings.setValue(SystemModel::MainWindowState, "50 50 800 600");
+        reloadSettings();
+    }
     if (beforeStart)
         beforeStart();
     mainWindow = std::make_unique<MainWindow>();
+    // The window manager's placing of the new window lays the workspace out anew: it must be
+    // over before a test lays it out or takes positions.
+    OpenCourse::waitUntilFramed(*mainWindow);
 }
 
 OpenWorkspace::~OpenWorkspace()
@@ -58,6 +71,14 @@ bool OpenWorkspace::archiveAsTheLearnerDoes() const
     controller().newCourseAddToLibrary();
     answerer.expectDone();
     return !controller().isCourseOpen();
+}
+
+juce::StringArray OpenWorkspace::statusTexts() const
+{
+    juce::StringArray texts;
+    for (int type = StatusBar::unfamiliarCount; type <= StatusBar::courseLength; ++type)
+        texts.add(main().getStatusBar().getInfo(type));
+    return texts;
 }
 
 juce::StringArray OpenWorkspace::filesInTemporaryFolder()

@@ -18,11 +18,21 @@ class MainWindow;
     files in the data folders) goes into the function given to the constructor.
 
     The window's own bounds settle asynchronously under a window manager; tests that look at the
-    layout size the content themselves with layOut. */
+    layout size the content themselves with layOut. A first start asks the window manager to
+    maximise the window, which lands whenever the window manager gets to it and lays everything
+    out anew: unless the test asks for a first start, or its settings already hold a window state,
+    the window opens in a plain window of the first start's size. */
 class OpenWorkspace
 {
 public:
-    explicit OpenWorkspace(const std::function<void()>& beforeStart = {});
+    enum class Placement
+    {
+        windowed,       ///< a plain window, placed once
+        asOnAFirstStart ///< maximised, as the first start of a new learner
+    };
+
+    explicit OpenWorkspace(const std::function<void()>& beforeStart = {},
+                           Placement placement = Placement::windowed);
     ~OpenWorkspace();
 
     MainWindow& window() const { return *mainWindow; }
@@ -38,6 +48,9 @@ public:
         (the course audio, its waveform file and the mobile file) run to their end, and no other
         window comes. True when the course is closed after it. */
     bool archiveAsTheLearnerDoes() const;
+
+    /** The texts of the status bar's six fields, from the unfamiliar count to the course length. */
+    juce::StringArray statusTexts() const;
 
     /** The names of the files in the temporary folder, sorted. */
     static juce::StringArray filesInTemporaryFolder();

@@ -39,6 +39,72 @@ juce::AudioBuffer<float> PlaybackProbe::pull(juce::AudioIODeviceCallback& callba
     return all;
 }
 
+juce::AudioBuffer<float> PlaybackProbe::ramp(int numChannels, int length)
+{
+    jassert(length <= maxRampLength);
+    juce::AudioBuffer<float> samples(numChannels, length);
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < length; ++i)
+            samples.setSample(channel, i, (float)(i + 1000) / 32768.0f);
+    return samples;
+}
+
+namespace
+{
+/** The ramp position a sample names, or -1 when it was not heard at full level. */
+int rampPosition(float sample)
+{
+    const auto level = sample * 32768.0f;
+    const auto whole = (int)level;
+    return (float)whole == level && whole >= 1000 && whole < 1000 + PlaybackProbe::maxRampLength
+               ? whole - 1000
+               : -1;
+}
+
+/** Whether the sample at i names the position after the one before it. */
+bool followsOn(const std::vector<float>& heard, size_t i)
+{
+    return i > 0 && rampPosition(heard[i - 1]) >= 0 &&
+           rampPosition(heard[i]) == rampPosition(heard[i - 1]) + 1;
+}
+} // namespace
+
+void PlaybackProbe::expectGoesOnFromTheFadeOut(const std::vector<float>& heard, int pauseEnd)
+{
+    // The positions in the ramp of the last sample at full level before the pause and of the
+    // first sample after it that starts a stretch of at least 1024.
+    struct
+    {
+        int lastBefore = -1;
+        int firstAfter = -1;
+    } found;
+    const auto end = juce::jlimit<size_t>(0, heard.size(), (size_t)juce::jmax(0, pauseEnd));
+    for (size_t i = end; i-- > 1;)
+        if (followsOn(heard, i))
+        {
+            found.lastBefore = rampPosition(heard[i]);
+            break;
+        }
+
+    constexpr size_t stretch = 1024;
+    for (size_t i = end; i + stretch <= heard.size(); ++i)
+    {
+        size_t n = 1;
+        while (n < stretch && followsOn(heard, i + n))
+            ++n;
+        if (n == stretch && rampPosition(heard[i]) >= 0)
+        {
+            found.firstAfter = rampPosition(heard[i]);
+            break;
+        }
+    }
+
+    ASSERT_GE(found.lastBefore, 0) << "nothing heard before the pause";
+    ASSERT_GE(found.firstAfter, 0) << "nothing heard after the pause";
+    EXPECT_LE(found.firstAfter, found.lastBefore) << "a piece after the fade-out was never heard";
+    EXPECT_GE(found.firstAfter, found.lastBefore - 16);
+}
+
 int PlaybackProbe::endOfSound(const juce::AudioBuffer<float>& samples, float threshold)
 {
     for (int i = samples.getNumSamples(); --i >= 0;)

@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <functional>
+#include <vector>
 
 /** Stands in for an audio device in tests and measures what players produce: runs a device
     callback block by block into buffers the test owns, finds the end and the pitch of what came
@@ -17,6 +18,17 @@ public:
         returns the blocks one after the other. */
     static juce::AudioBuffer<float> pull(juce::AudioIODeviceCallback& callback, int numChannels,
                                          int numBlocks, int blockSize);
+
+    /** Levels that tell where they are: sample n is (n + 1000) / 32768, exact in floats and in
+        16-bit files, so any sample heard at full level names its own position. At most
+        maxRampLength samples long. */
+    static juce::AudioBuffer<float> ramp(int numChannels, int length);
+    static constexpr int maxRampLength = 31000;
+
+    /** Checks a ramp heard with a pause that ended at frame pauseEnd of what was heard: what was
+        heard after the pause starts no later than the last sample heard at full level before it
+        (the first one that the stop faded out), and at most a few samples earlier. */
+    static void expectGoesOnFromTheFadeOut(const std::vector<float>& heard, int pauseEnd);
 
     /** One past the last sample in which any channel exceeds the threshold in magnitude, or 0. */
     static int endOfSound(const juce::AudioBuffer<float>& samples, float threshold);

@@ -1,5 +1,6 @@
-// The test program's main: every test process gets a home folder of its own (so no test touches
-// the real documents folder) and the framework's GUI initialiser.
+// The test program's main: every test gets a home folder of its own (so no test touches the real
+// documents folder, nor finds what an earlier test of the same process left in its data folders)
+// and the framework's GUI initialiser.
 #include "common/XErrors.h"
 #include "harness/TemporaryHome.h"
 
@@ -10,13 +11,23 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
-/** Puts "now" back to the real time after every test. */
-class ClockReset : public testing::EmptyTestEventListener
+/** Gives every test a fresh home inside the process's own, removed after it, and puts "now" back
+    to the real time after it: several tests may run in one process (a filter or a repeat). */
+class PerTestState : public testing::EmptyTestEventListener
 {
-    void OnTestEnd(const testing::TestInfo&) override { Clock::clearFixedTime(); }
+    void OnTestStart(const testing::TestInfo&) override { home = std::make_unique<TemporaryHome>(); }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        Clock::clearFixedTime();
+        home.reset();
+    }
+
+    std::unique_ptr<TemporaryHome> home;
 };
 } // namespace
 
@@ -32,7 +43,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qz_tests: %s (the test command starts a virtual display)\n", noDisplay.c_str());
         return 1;
     }
-    testing::UnitTest::GetInstance()->listeners().Append(new ClockReset());
+    testing::UnitTest::GetInstance()->listeners().Append(new PerTestState());
 
     TemporaryHome home;
     ignoreXErrors();

@@ -71,6 +71,10 @@ TEST(ShiftedKeyListener, ReachesTheCommandMappedOnTheUnshiftedKey)
     EXPECT_FALSE(listener.keyPressed({'!', shiftOnly, 0}, &origin));
     EXPECT_FALSE(listener.keyPressed({'@', ctrlShift, 0}, &origin));
 
+    // The commands are invoked through the message loop: wait for both, however late they run.
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    while (target.performed.size() < 2 && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_EQ(target.performed, juce::Array<int>({1, 2}));
     commands.setFirstCommandTarget(nullptr);

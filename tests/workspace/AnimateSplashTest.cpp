@@ -2,6 +2,8 @@
 // three ways it closes, the command that opens it and the shut-down that closes it in time.
 #include "workspace/AnimateSplash.h"
 
+#include "engine/Translations.h"
+
 #include "workspace/BaseComponent.h"
 #include "workspace/CommandCenter.h"
 #include "workspace/Main.h"
@@ -144,13 +146,29 @@ TEST(AnimateSplash, ShowsABorderlessModalWindowOnTopWithTheCreditsOfQzAndItsLibr
     ASSERT_NE(screen, nullptr);
     EXPECT_LE(window.getScreenBounds().getCentre().getDistanceFrom(screen->userArea.getCentre()), 1);
 
-    EXPECT_EQ(window.getProductName(), TRANS("qZ"));
+    EXPECT_EQ(window.getProductName(), TRANS("Sablewick"));
     EXPECT_EQ(window.getVersionLine(), TRANS("Version: ") + "2.3.0402");
     const auto credits = window.getCreditLines().joinIntoString("\n");
     EXPECT_TRUE(window.getCreditLines()[0].contains("qZ"));
     for (auto* library :
          {"JUCE", "libmpg123", "libvorbis", "libFLAC", "libcdio", "GLib", "fontconfig", "zlib"})
         EXPECT_TRUE(credits.contains(library)) << library;
+}
+
+TEST(AnimateSplash, TheProductNameIsDrawnLargeInTheInterfacesLanguage)
+{
+    const struct
+    {
+        juce::String translations, productName;
+    } languages[] = {{Translations::trans_cn_h(), juce::String::fromUTF8("塞布维克")},
+                     {Translations::trans_tw_h(), juce::String::fromUTF8("塞布維克")}};
+    for (const auto& language : languages)
+    {
+        juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(language.translations, false));
+        AnimateSplash window;
+        EXPECT_EQ(window.getProductName(), language.productName);
+    }
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 
 TEST(AnimateSplash, ItsAnimationMovesWithItsTimerAndNotWithPainting)

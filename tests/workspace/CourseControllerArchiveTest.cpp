@@ -264,6 +264,8 @@ TEST_F(ArchiveTest, TheArchiveHoldsTheReviewCourseWithItsRenderedAudioAndTheMobi
         EXPECT_FALSE(workspace->controller().isCourseOpen());
         EXPECT_FALSE(DocumentManager::TempDir().exists());
         EXPECT_EQ(workspace->window().getName(), "qZ");
+        EXPECT_EQ(workspace->statusTexts(),
+                  juce::StringArray({"0", "0", "0", "00:00.00", "00:00.00", "00:00.00"}));
         workspace.reset();
 
         // The archive opens again as a review course on its rendered audio.

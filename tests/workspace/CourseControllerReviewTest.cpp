@@ -237,6 +237,39 @@ TEST_F(CourseControllerReviewTest, AnAnswerMovesTheStatusBarAndTheCursorToTheNex
     }
 }
 
+TEST_F(CourseControllerReviewTest, RightWithTheAttemptsThatEscapeRestoredIsASuccessAfterACancelledBox)
+{
+    OpenWorkspace workspace([] { leaveReviewCourse("2 Apr 2017"); });
+    auto& model = workspace.model();
+    systemModel->atMostWhenReviewWrong = 2;
+    ASSERT_TRUE(isAsking(model, 1));
+    auto& first = review(model, 1).getAnswerField();
+
+    // Wrong twice, Cancel at the box; the field opened again and left with Escape; then right.
+    answerWith(first, "The dog ran.");
+    {
+        ModalAnswerer answerer;
+        answerer.cancel();
+        answerWith(first, "The dog ran.");
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].title, TRANS("Incorrect!"));
+    }
+    doubleClick(first);
+    pressKey(first, juce::KeyPress::escapeKey);
+    EXPECT_EQ(first.getText(), "");
+    doubleClick(first);
+    answerWith(first, "The dog runs.");
+
+    // Due today, so no bonus: 2 days times 2.5, counted as a right answer.
+    EXPECT_EQ(model.getValue(1, CourseModel::NextIntervalDays).toString(), "5");
+    EXPECT_EQ(model.getValue(1, CourseModel::NextReviewDate).toString(), "7 Apr 2017");
+    EXPECT_EQ(model.getValue(1, CourseModel::TotalReviews).toString(), "2");
+    EXPECT_EQ(model.getValue(1, CourseModel::CorrectTimes).toString(), "2");
+    EXPECT_EQ(workspace.controller().getNumDueSentences(), 1);
+    EXPECT_TRUE(isAsking(model, 2));
+}
+
 TEST_F(CourseControllerReviewTest, EachDueSentenceIsScheduledOnceOnAReviewDay)
 {
     // Lyrics lines keep their trailing blanks.

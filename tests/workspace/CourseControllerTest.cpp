@@ -378,8 +378,8 @@ TEST(CourseControllerClose, GivingUpAsksAndOnlyOkClearsTheWorkspace)
     EXPECT_EQ(workspace.window().getName(), "qZ");
     EXPECT_EQ(workspace.model().getThumbs().size(), 0);
     EXPECT_EQ(main.getPagesContainer()->getNumPages(), 0);
-    EXPECT_EQ(statusField(main, StatusBar::sentenceCount), "0");
-    EXPECT_EQ(statusField(main, StatusBar::courseLength), "00:00.00");
+    EXPECT_EQ(workspace.statusTexts(),
+              juce::StringArray({"0", "0", "0", "00:00.00", "00:00.00", "00:00.00"}));
     EXPECT_DOUBLE_EQ(GlobalData::widthZoomFactor, 1.0);
 
     // With the workspace empty, the next recording can be opened.

@@ -145,7 +145,7 @@ TEST(MainWindowState, AFirstStartIsFullScreenAndTheLastStateComesBack)
 {
     String leftState;
     {
-        OpenWorkspace first;
+        OpenWorkspace first({}, OpenWorkspace::Placement::asOnAFirstStart);
         EXPECT_EQ(systemModel->getMainWindowState(), "fs 50, 50, 800, 600");
         EXPECT_TRUE(first.window().getWindowStateAsString().startsWith("fs"));
 

@@ -48,16 +48,26 @@ private:
     bool box;
 };
 
-/** Dialog content with a button that closes the enclosing dialog. */
+/** Dialog content with a button that closes the enclosing dialog; a slow one is slow to handle
+    the click, as on a loaded machine, and closes the dialog only from a message it posts. */
 class ClosingPanel : public juce::Component
 {
 public:
-    ClosingPanel()
+    explicit ClosingPanel(bool slow = false)
     {
-        close.onClick = [this]
+        close.onClick = [this, slow]
         {
-            if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-                dialog->exitModalState(1);
+            juce::Component::SafePointer<juce::DialogWindow> dialog(
+                findParentComponentOfClass<juce::DialogWindow>());
+            const auto exit = [dialog]
+            {
+                if (dialog != nullptr)
+                    dialog->exitModalState(1);
+            };
+            if (!slow)
+                return exit();
+            juce::Thread::sleep(400);
+            juce::MessageManager::callAsync(exit);
         };
         addAndMakeVisible(close);
         setSize(300, 120);
@@ -311,6 +321,24 @@ TEST(ModalAnswerer, ModalDialogsArePressedClosedOrHandedOver)
         EXPECT_EQ(answerer.seen()[0].title, "Courses manager");
         EXPECT_EQ(answerer.seen()[0].buttons, juce::StringArray("Close"));
     }
+}
+
+// The next answer is kept for the next window until the click has run its course, however long
+// that takes: a window that closes late is not taken for one that stays open for more answers.
+TEST(ModalAnswerer, AWindowSlowToCloseAfterItsAnswerDoesNotTakeTheNextOne)
+{
+    ModalAnswerer answerer;
+    answerer.press("Close");
+    answerer.press("OK");
+    ClosingPanel panel(true);
+    EXPECT_EQ(
+        juce::DialogWindow::showModalDialog("Courses manager", &panel, nullptr, juce::Colours::grey, true),
+        1);
+    juce::AlertWindow::showMessageBox(Icon::InfoIcon, "Done", "The course is closed.");
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(answerer.seen()[0].action, "press \"Close\"");
+    EXPECT_EQ(answerer.seen()[1].title, "Done");
+    EXPECT_EQ(answerer.seen()[1].action, "press \"OK\"");
 }
 
 TEST(ModalAnswerer, AsynchronousBoxesAreAnsweredWhileWaiting)

@@ -266,8 +266,14 @@ TEST_P(DueTaskTooltip, CountsTheCoursesAndSentencesDueToday)
             for (size_t i = 0; i < c.library.size(); ++i)
                 archiveCourse("2017-010" + juce::String(i + 1) + "-1000-00", due,
                               juce::StringArray(c.library[i].data(), (int)c.library[i].size()));
-            // Nothing is asked at the start: a window would fail the test instead of waiting.
-            const juce::ScopeGuard watch{[&] { answerer.emplace(); }};
+            // Nothing is asked at the start: a window would fail the test instead of waiting. A
+            // review course starts its review by interpretation, whose window is closed.
+            const juce::ScopeGuard watch{[&]
+                                         {
+                                             answerer.emplace();
+                                             if (c.openStatus == 1)
+                                                 answerer->cancel();
+                                         }};
             if (c.openStatus < 0)
                 return;
             CourseWorkingSet set(6.0, OpenCourse::rate);
@@ -284,6 +290,13 @@ TEST_P(DueTaskTooltip, CountsTheCoursesAndSentencesDueToday)
                 set.writeOggCourseAudio(DocumentManager::TempDir().getChildFile(set.getStem() + ".ogg")));
         });
     ASSERT_EQ(workspace.controller().isCourseOpen(), c.openStatus >= 0);
+    // The interpretation window comes from a posted command: it has come and gone before the
+    // badge is read.
+    if (c.openStatus == 1)
+    {
+        ASSERT_TRUE(answerer->waitUntilSeen(1, 30000));
+        EXPECT_EQ(answerer->seen()[0].kind, ModalAnswerer::Kind::dialog);
+    }
     systemModel->language = 1; // English: the texts as written
     systemModel->setAppLanguage();
 

@@ -135,8 +135,9 @@ TEST_F(QzLookAndFeelTest, ShortcutIsDrawnAtTheRightInItsOwnFace)
     item.shortcut = "Ctrl+Shift+O";
     const auto drawn = inkBounds(drawMenuItem(item), rightPart);
     ASSERT_FALSE(drawn.isEmpty()) << "the shortcut is not drawn";
-    // Right-aligned 1 + 3 pixels inside the item, at its full height of 18.
-    EXPECT_NEAR(drawn.getRight(), item.width - 4, 2);
+    // Right-aligned 1 + 3 pixels inside the item, which lies within the menu's border, at its full
+    // height of 18.
+    EXPECT_NEAR(drawn.getRight(), item.width - lookAndFeel.getPopupMenuBorderSize() - 4, 2);
     const auto expectedWidth = juce::Font(QzLookAndFeel::shortcutFontName, 18.0f, juce::Font::plain)
                                    .getStringWidthFloat(item.shortcut);
     EXPECT_NEAR(drawn.getWidth(), expectedWidth, 3.0);
@@ -150,6 +151,56 @@ TEST_F(QzLookAndFeelTest, ShortcutIsDrawnAtTheRightInItsOwnFace)
         g.drawSingleLineText(item.shortcut, item.width / 2, item.height - 8);
     }
     EXPECT_NEAR(inkIn(drawMenuItem(item), rightPart) / inkIn(alone, alone.getBounds()), 1.0, 0.1);
+}
+
+TEST_F(QzLookAndFeelTest, InAMenuTheShortcutEndsOnePlusThreePixelsInsideTheItemWithinTheMenusBorder)
+{
+    juce::PopupMenu menu;
+    juce::PopupMenu::Item item("Split");
+    item.itemID = 1;
+    item.shortcutKeyDescription = "S";
+    menu.addItem(item);
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetScreenArea({200, 200, 1, 1}));
+
+    juce::Component* window = nullptr;
+    for (int tries = 0; tries < 100 && window == nullptr; ++tries)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent(i);
+                c->getName() == "menu" && c->isShowing())
+                window = c;
+    }
+    ASSERT_NE(window, nullptr) << "the menu did not open";
+    const auto image = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    // The glyph's own margin: how far its ink ends before the end of the text's box.
+    const auto inkEndIn = [](const Image& drawn, Rectangle<int> area)
+    {
+        int end = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (drawn.getPixelAt(x, y).getBrightness() < 0.5f)
+                    end = juce::jmax(end, x + 1);
+        return end;
+    };
+    Image alone(Image::RGB, 120, 40, true);
+    {
+        juce::Graphics g(alone);
+        g.fillAll(juce::Colours::white);
+        g.setColour(black);
+        g.setFont(juce::Font(QzLookAndFeel::shortcutFontName, 18.0f, juce::Font::plain));
+        g.drawText(item.shortcutKeyDescription, Rectangle<int>(0, 0, 100, 40),
+                   juce::Justification::centredRight);
+    }
+    const int margin = 100 - inkEndIn(alone, alone.getBounds());
+
+    // The items fill the menu's width, its border included: the shortcut's text ends 1 + 3
+    // pixels inside the border, not against it.
+    const int border = lookAndFeel.getPopupMenuBorderSize();
+    const auto inkEnd = inkEndIn(image, {0, border, image.getWidth() - 1, image.getHeight() - 2 * border});
+    EXPECT_NEAR(image.getWidth() - border - (inkEnd + margin), 1 + 3, 1) << "menu width " << image.getWidth();
 }
 
 TEST_F(QzLookAndFeelTest, DisabledItemIsDrawnAtThirtyPercent)

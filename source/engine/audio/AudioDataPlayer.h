@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ListenerArray.h"
+#include "engine/audio/ResumingTransportSource.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -45,7 +46,8 @@ public:
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
-    juce::AudioTransportSource transportSource;
+    /** After a stop, playing again goes on from the first sample of the fade-out. */
+    ResumingTransportSource transportSource;
     juce::AudioSourcePlayer sourcePlayer;
     juce::TimeSliceThread readAheadThread{"AudioDataPlayer's TimeSliceThread"};
     /** The loaded reader's source (it owns the reader); null when nothing is loaded. */

@@ -2,6 +2,7 @@
 
 #include "engine/ListenerArray.h"
 #include "engine/audio/EffectAudioSource.h"
+#include "engine/audio/ResumingTransportSource.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -50,7 +51,8 @@ public:
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
-    juce::AudioTransportSource transportSource;
+    /** After a stop, playing again goes on from the first sample of the fade-out. */
+    ResumingTransportSource transportSource;
     /** Never registered with the device manager: the mixer panel forwards its device callback. */
     juce::AudioSourcePlayer sourcePlayer;
     /** The cued sentence's gain stage; null when nothing is cued. */

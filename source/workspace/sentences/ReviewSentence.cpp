@@ -216,14 +216,13 @@ bool ReviewSentence::reportFailureOnce()
 
 void ReviewSentence::takeRightAnswer(bool counted)
 {
-    // Attempts that ran out make the day's answer a failure, even when the learner cancelled the
-    // box (which reported nothing) or took fresh attempts with Escape since.
-    if (attemptsRanOut)
-    {
-        if (!reportFailureOnce())
-            return;
+    // Attempts that ran out make the day's answer a failure, also when the learner cancelled the
+    // box (which reported nothing). A failure already reported stays the day's answer, so the right
+    // answer after it schedules nothing more.
+    if (attemptsRanOut && !reportFailureOnce())
+        return;
+    if (failureReported)
         counted = false;
-    }
     answerTaken = true;
     reportSuccess(counted);
 }
@@ -289,5 +288,7 @@ void ReviewSentence::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     answerField.setText({}, false);
     textEditotExitModal();
+    // Fresh attempts: a right answer within them is a right answer, whatever ran out before.
     attemptsLeft = allowedAttempts();
+    attemptsRanOut = false;
 }

@@ -79,11 +79,22 @@ qz_start() {
     QZ_PID=$!
 }
 
-# Quits through the main window's close button and checks that qZ ended with status 0.
+# Quits through the main window's close button and checks that qZ ended with status 0. A click
+# that reaches the title bar before the window manager has the window in front is lost: the
+# button is clicked again while the window stays; the wait for the end is generous, as qZ saves
+# what it holds before it ends, which takes long on a loaded machine.
 qz_quit() {
-    local i
-    qz_click_close_button "$1"
-    for (( i = 0; i < 100; i++ )); do kill -0 "$QZ_PID" 2>/dev/null || break; sleep 0.1; done
+    local attempt i
+    for (( attempt = 0; attempt < 3; attempt++ )); do
+        qz_activate "$1"
+        qz_click_close_button "$1"
+        for (( i = 0; i < 100; i++ )); do
+            kill -0 "$QZ_PID" 2>/dev/null || break 2
+            xdotool getwindowname "$1" >/dev/null 2>&1 || break 2
+            sleep 0.1
+        done
+    done
+    for (( i = 0; i < 600; i++ )); do kill -0 "$QZ_PID" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$QZ_PID" 2>/dev/null && qz_fail "the close button did not quit qZ"
     wait "$QZ_PID"
     local status=$?

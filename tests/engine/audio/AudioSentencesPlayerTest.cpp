@@ -2,6 +2,7 @@
 // callback pulls them, and once through a running device.
 #include "engine/audio/AudioSentencesPlayer.h"
 #include "harness/AudioFixtures.h"
+#include "harness/JackToneDevice.h"
 #include "harness/PlaybackProbe.h"
 
 #include <gtest/gtest.h>
@@ -217,12 +218,14 @@ TEST_F(SentencePlayerTest, StartWithoutAPositionContinuesWhereStopLeftAndZeroRes
     player.stop();
     pull(1); // the device plays out the faded last block
 
-    // The transport's resampler reads a few samples ahead of what was heard.
-    const auto heardUpTo = 11 * blockSize;
-    EXPECT_NEAR((double)player.transportSource.getNextReadPosition(), heardUpTo, 4);
+    // Playing goes on no later than the first faded sample, so nothing of it is lost.
+    const auto fadeStart = 10 * blockSize;
+    const auto goesOnAt = (int)player.transportSource.getNextReadPosition();
+    EXPECT_LE(goesOnAt, fadeStart);
+    EXPECT_GE(goesOnAt, fadeStart - 16);
 
     player.start(-1.0);
-    expectSamples(pull(4), 0, sentence, heardUpTo, 4 * blockSize);
+    expectSamples(pull(4), 0, sentence, goesOnAt, 4 * blockSize);
 
     player.start(0.0);
     expectSamples(pull(4), 0, sentence, 0, 4 * blockSize);
@@ -500,5 +503,34 @@ TEST(SentencePlayerOnADevice, ASentencePlaysInRealTimeAndOnlyItsEndIsReported)
     EXPECT_EQ(heard.text(), "started finished");
     EXPECT_TRUE(heard.allOnMessageThread);
     EXPECT_GE(player.transportSource.getCurrentPosition(), 0.5 * 44100 / rate);
+}
+
+TEST(SentencePlayerOnADevice, PlayingAfterAStopGoesOnFromTheFirstSampleOfTheFadeOut)
+{
+    if (!deviceExpected())
+        GTEST_SKIP() << "no audio device expected on this machine";
+
+    JackToneDevice jack(440.0, 0.0f);
+    ASSERT_TRUE(jack.isRunning());
+    CourseAudio course(PlaybackProbe::ramp(2, PlaybackProbe::maxRampLength), jack.getSampleRate());
+    AudioSentencesPlayer player;
+    juce::AudioDeviceManager devices;
+    ASSERT_EQ(jack.openAsDevice(devices, false), "");
+    devices.addAudioCallback(&player.sourcePlayer);
+
+    player.setAudioSource(course.sentence(0, PlaybackProbe::maxRampLength));
+    jack.startKeeping((int)jack.getSampleRate() * 10);
+    player.start(0.0);
+    ASSERT_TRUE(
+        PlaybackProbe::pumpUntil([&] { return player.transportSource.getCurrentPosition() > 0.2; }, 10000));
+    player.stop();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    const int pauseEnd = jack.getFramesKept();
+    player.start(-1.0);
+    ASSERT_TRUE(PlaybackProbe::pumpUntil([&] { return !player.transportSource.isPlaying(); }, 10000));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    devices.removeAudioCallback(&player.sourcePlayer);
+
+    PlaybackProbe::expectGoesOnFromTheFadeOut(jack.getKept(), pauseEnd);
 }
 } // namespace

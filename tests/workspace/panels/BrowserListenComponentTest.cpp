@@ -4,6 +4,7 @@
 
 #include "engine/SystemModel.h"
 #include "harness/AudioFixtures.h"
+#include "harness/JackToneDevice.h"
 #include "harness/PlaybackProbe.h"
 #include "harness/ProcessWideObjects.h"
 #include "harness/TemporaryHome.h"
@@ -264,6 +265,34 @@ TEST_F(PreviewStripTest, ThePlayButtonTogglesAndTheBarMovesThePlayback)
     strip.getPlayButton().triggerClick();
     pump(50);
     EXPECT_FALSE(playing());
+}
+
+TEST_F(PreviewStripTest, PlayingAfterAPauseGoesOnFromTheFirstSampleOfTheFadeOut)
+{
+    if (!JackToneDevice::isServerExpected())
+        GTEST_SKIP() << "no audio device expected on this machine";
+    JackToneDevice jack(440.0, 0.0f);
+    ASSERT_TRUE(jack.isRunning());
+    ASSERT_EQ(jack.openAsDevice(*deviceManager, false), "");
+    systemModel->fbAutoLoop = false;
+    const auto file = homeFile("ramp.wav");
+    ASSERT_TRUE(AudioFixtures::writeWav(file, PlaybackProbe::ramp(2, PlaybackProbe::maxRampLength),
+                                        jack.getSampleRate()));
+    ASSERT_TRUE(strip.setAudioFile(file));
+
+    jack.startKeeping((int)jack.getSampleRate() * 10);
+    strip.getPlayButton().triggerClick();
+    ASSERT_TRUE(PlaybackProbe::pumpUntil(
+        [&] { return strip.getPlayer().transportSource.getCurrentPosition() > 0.2; }, 10000));
+    strip.getPlayButton().triggerClick();
+    pump(200);
+    EXPECT_FALSE(playing());
+    const int pauseEnd = jack.getFramesKept();
+    strip.getPlayButton().triggerClick();
+    ASSERT_TRUE(PlaybackProbe::pumpUntil([&] { return ends.count == 1; }, 10000));
+    pump(100);
+
+    PlaybackProbe::expectGoesOnFromTheFadeOut(jack.getKept(), pauseEnd);
 }
 
 //==============================================================================
