@@ -16,6 +16,7 @@
 #include "workspace/containers/Page.h"
 #include "workspace/containers/PagesContainer.h"
 #include "workspace/containers/ThumbsContainer.h"
+#include "workspace/panels/BrowserListenComponent.h"
 #include "workspace/sentences/SentenceComponent.h"
 
 #include "harness/AudioFixtures.h"
@@ -264,6 +265,54 @@ TEST(CourseControllerLoad, TheOpenDialogListsFlacRecordingsBesideTheOthersAndOpe
     EXPECT_EQ(listed.joinIntoString(", "), "song.flac, talk.wav");
     EXPECT_TRUE(workspace.controller().isCourseOpen());
     EXPECT_EQ(workspace.model().getCourseTree()[CourseModel::AudioFile].toString(), song.getFullPathName());
+}
+
+TEST(CourseControllerLoad, AChainedOggWhoseLaterStreamHasFewerChannelsIsRefusedOnEveryRoad)
+{
+    OpenWorkspace workspace;
+    // `cat stereo.ogg mono.ogg`, as oggenc makes the two.
+    juce::MemoryBlock chained;
+    for (const int channels : {2, 1})
+    {
+        const auto wav = homeFile("part" + String(channels) + ".wav");
+        const auto ogg = wav.withFileExtension("ogg");
+        ASSERT_TRUE(AudioFixtures::writeWav(
+            wav, AudioFixtures::silenceThenSine(channels, rate, 0.0, 2.0, 440.0, 0.5f), rate));
+        ASSERT_TRUE(AudioFixtures::runTool({"oggenc", "--quiet", "--serial", String(channels), "-o",
+                                            ogg.getFullPathName(), wav.getFullPathName()}));
+        juce::MemoryBlock part;
+        ASSERT_TRUE(ogg.loadFileAsData(part));
+        chained.append(part.getData(), part.getSize());
+    }
+    const auto chain = homeFile("chained.ogg");
+    ASSERT_TRUE(chain.replaceWithData(chained.getData(), chained.getSize()));
+
+    {
+        // Clicked in the side browser: nothing to play.
+        BrowserListenComponent preview;
+        EXPECT_FALSE(preview.setAudioFile(chain));
+    }
+    {
+        ModalAnswerer answerer;
+        answerer.press(TRANS("OK"));
+        EXPECT_FALSE(workspace.main().fileDroped(chain));
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].message, TRANS("Can't recognize and load this file."));
+    }
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFile(chain);
+        answerer.press(TRANS("OK"));
+        answerer.press(TRANS("OK"));
+        EXPECT_FALSE(workspace.controller().learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 3u);
+        EXPECT_EQ(answerer.seen()[1].message, TRANS("Invalid audio file!"));
+        EXPECT_EQ(answerer.seen()[2].message, TRANS("File load failed!"));
+    }
+    EXPECT_FALSE(workspace.controller().isCourseOpen());
+    EXPECT_FALSE(DocumentManager::TempDir().exists());
 }
 
 //==============================================================================
