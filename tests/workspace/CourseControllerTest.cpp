@@ -315,6 +315,94 @@ TEST(CourseControllerLoad, AChainedOggWhoseLaterStreamHasFewerChannelsIsRefusedO
     EXPECT_FALSE(DocumentManager::TempDir().exists());
 }
 
+TEST(CourseControllerLoad, ANewCourseAfterAFailedReopenAsksBeforeTheLeftCourseGoes)
+{
+    // The course left from the last run, whose recording was moved away since: its reopening
+    // fails at the start, and its texts and marks are still in the temporary folder.
+    String leftStem;
+    auto sentences = OpenCourse::contiguous({2 * (int)rate, 2 * (int)rate});
+    sentences[1].foreign = "Typed by the learner.";
+    sentences[1].unfamiliar = true;
+    sentences[1].reviewDate = "1 Jan 2020";
+    std::unique_ptr<ModalAnswerer> startUp;
+    OpenWorkspace workspace(
+        [&]
+        {
+            // And a course of the library due for review, which the start doesn't open.
+            systemModel->atLeastUnreview = 5;
+            Clock::setFixedTime(juce::Time(2026, 4, 1, 9, 0, 0, 0, true));
+            archiveReviewCourse("1 Jan 2020");
+            Clock::setFixedTime(juce::Time(2026, 4, 1, 10, 0, 0, 0, true));
+            CourseWorkingSet set(6.0, rate);
+            ASSERT_TRUE(set.wasCreated());
+            ASSERT_TRUE(set.writeSentences(sentences));
+            leftStem = set.getStem();
+            ASSERT_TRUE(set.getAudioFile().moveFileTo(set.getAudioFile().getSiblingFile("moved.wav")));
+            startUp = std::make_unique<ModalAnswerer>();
+            startUp->press(TRANS("OK"));
+        });
+    ASSERT_NE(startUp, nullptr);
+    startUp->expectDone();
+    ASSERT_EQ(startUp->seen().size(), 1u);
+    EXPECT_EQ(startUp->seen()[0].title, TRANS("Load course failed."));
+    startUp.reset();
+    auto& controller = workspace.controller();
+    ASSERT_FALSE(controller.isCourseOpen());
+    const auto leftFiles = OpenWorkspace::filesInTemporaryFolder();
+    ASSERT_EQ(leftFiles.joinIntoString(" "), leftStem + ".smg " + leftStem + ".xml");
+    EXPECT_EQ(controller.getNumDueSentences(), 2);
+
+    const auto recording = writeRecordingWithLyrics("another", 6.0, {"One.", "Two.", "Three."});
+    const auto question = TRANS("Are you sure you want to give up this course?") + "\r\n\r\n" +
+                          TRANS("This action can't be undo.");
+    {
+        // Kept: nothing is written beside it.
+        ModalAnswerer answerer;
+        answerer.chooseFile(recording);
+        answerer.press(TRANS("Cancel"));
+        EXPECT_FALSE(controller.learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 2u);
+        EXPECT_EQ(answerer.seen()[1].kind, ModalAnswerer::Kind::question);
+        EXPECT_EQ(answerer.seen()[1].message, question);
+        EXPECT_EQ(OpenWorkspace::filesInTemporaryFolder(), leftFiles);
+        EXPECT_FALSE(controller.isCourseOpen());
+    }
+    {
+        // The due course isn't unpacked over it either.
+        ModalAnswerer answerer;
+        answerer.press(TRANS("Cancel"));
+        EXPECT_FALSE(controller.reviewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].message, question);
+        EXPECT_EQ(OpenWorkspace::filesInTemporaryFolder(), leftFiles);
+        EXPECT_EQ(controller.getNumDueCourses(), 1);
+    }
+    {
+        // Given up: the chosen recording becomes the one course of the temporary folder.
+        Clock::setFixedTime(juce::Time(2026, 4, 1, 11, 0, 0, 0, true));
+        ModalAnswerer answerer;
+        answerer.chooseFile(recording);
+        answerer.press(TRANS("OK"));
+        answerer.letProgressRun();
+        EXPECT_TRUE(controller.learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 3u);
+        EXPECT_EQ(answerer.seen()[1].message, question);
+    }
+    ASSERT_TRUE(controller.isCourseOpen());
+    EXPECT_EQ(workspace.model().getCourseTree()[CourseModel::AudioFile].toString(),
+              recording.getFullPathName());
+    EXPECT_EQ(workspace.model().getNumSentences(), 3);
+    const auto files = OpenWorkspace::filesInTemporaryFolder();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_FALSE(files.contains(leftStem + ".xml"));
+    EXPECT_EQ(files[0].upToLastOccurrenceOf(".", false, false),
+              files[1].upToLastOccurrenceOf(".", false, false));
+    EXPECT_EQ(controller.getNumDueSentences(), 1);
+}
+
 //==============================================================================
 TEST(CourseControllerStart, ACourseLeftInTheTemporaryFolderIsReopened)
 {
