@@ -3,6 +3,7 @@
 #include "engine/CheckedFileOutputStream.h"
 #include "engine/CourseModel.h"
 #include "engine/SafeXml.h"
+#include "platform/CheckedOggVorbisAudioFormat.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -189,7 +190,7 @@ juce::Result settle(const juce::File& staging, const juce::File& folder, const j
     juce::int64 length = 0;
     int channels = 0;
     {
-        juce::OggVorbisAudioFormat ogg;
+        CheckedOggVorbisAudioFormat ogg;
         auto stream = audio.createInputStream();
         std::unique_ptr<juce::AudioFormatReader> reader(
             stream != nullptr ? ogg.createReaderFor(stream.release(), true) : nullptr);

@@ -1,5 +1,7 @@
 #include "engine/PcmSampleLayout.h"
 
+#include "platform/CheckedPcmAudioFormat.h"
+
 #include <cstring>
 
 namespace
@@ -145,7 +147,10 @@ std::optional<PcmSampleLayout> PcmSampleLayout::readWavHeader(juce::InputStream&
             if (!layout)
                 return std::nullopt;
             layout->dataStart = position + 8;
-            layout->lengthInSamples = (juce::int64)size / layout->bytesPerFrame();
+            // The frames the file holds, as its reader counts them.
+            layout->lengthInSamples =
+                CheckedPcmAudioFormat<juce::WavAudioFormat>::wavBytesHeld(size, layout->dataStart, total) /
+                layout->bytesPerFrame();
             return layout;
         }
         position += 8 + (juce::int64)size + (size & 1);

@@ -136,6 +136,8 @@ bool CourseController::learnNewCourse()
         return false;
 
     const auto file = chooser.getResult();
+    if (!makeRoomForNewWorkingSet())
+        return false;
     const auto extension = file.getFileExtension();
     if (extension == ".qzc")
         return loadCourseware(file);
@@ -184,6 +186,8 @@ juce::File CourseController::extractCdTrack(const juce::File& cdaFile)
 
 bool CourseController::reviewCourse()
 {
+    if (!dueCourses.isEmpty() && !makeRoomForNewWorkingSet())
+        return false;
     while (!dueCourses.isEmpty())
     {
         const auto archive = dueCourses.getFirst();
@@ -301,11 +305,34 @@ void CourseController::giveUpCurrentCourse()
 {
     if (isSentencePlayerPlaying())
         stopSentencePlayer();
-    if (juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, TRANS("Confirm"),
-                                           TRANS("Are you sure you want to give up this course?") +
-                                               lineBreak + lineBreak + TRANS("This action can't be undo."),
-                                           {}, {}, nullptr, nullptr))
+    if (confirmGivingUp())
         resetToEmpty();
+}
+
+bool CourseController::confirmGivingUp()
+{
+    return juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, TRANS("Confirm"),
+                                              TRANS("Are you sure you want to give up this course?") +
+                                                  lineBreak + lineBreak + TRANS("This action can't be undo."),
+                                              {}, {}, nullptr, nullptr);
+}
+
+bool CourseController::makeRoomForNewWorkingSet()
+{
+    if (!temporaryFolderHoldsFiles())
+        return true;
+    const auto leftCourse = DocumentManager::getCourseFile(DocumentManager::courseText);
+    if (leftCourse.existsAsFile())
+    {
+        if (!confirmGivingUp())
+            return false;
+        // Its due sentences were counted at the start; they go with it.
+        if (const auto course = SafeXml::parse(leftCourse))
+            dueSentences = juce::jmax(0, dueSentences - DocumentManager::countDueSentences(*course));
+    }
+    // No course is open (the commands that come here need none), so only files go.
+    DocumentManager::clearWorkingSet();
+    return true;
 }
 
 void CourseController::resetToEmpty()

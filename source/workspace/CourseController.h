@@ -164,6 +164,12 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     void countDueSentencesLeftInWorkingSet();
+    /** Empties the temporary folder for a new working set, so that two courses' files never
+        meet there. A course text left in it (one that failed to open) holds the learner's texts
+        and marks: it goes only when the learner gives that course up. False when they keep it. */
+    bool makeRoomForNewWorkingSet();
+    /** The give-up question; true for OK. */
+    static bool confirmGivingUp();
     /** Unpacks and loads a due course; on failure nothing of it is left in the workspace, and
         cancelled tells whether the learner cancelled the unpack. */
     bool openDueCourse(const juce::File& archive, bool& cancelled);

@@ -37,6 +37,30 @@ juce::File archivingFolder()
     return DocumentManager::TempDir().getChildFile(".archiving");
 }
 
+juce::File mobileFileOf(const juce::String& stem)
+{
+    return DocumentManager::MobileDir().getChildFile("M-" + stem + ".ogg");
+}
+
+/** Where archiving keeps a mobile file of the course from before, until the new archive is in
+    the library. */
+juce::File earlierMobileFile()
+{
+    return archivingFolder().getChildFile("earlier-mobile.ogg");
+}
+
+/** An archive that didn't come about takes back what it wrote into the mobile folder: the
+    course's mobile file from before comes back, or the new one goes when there was none, since
+    no archive stands behind it. */
+void putBackEarlierMobileFile(const juce::File& mobile)
+{
+    const auto earlier = earlierMobileFile();
+    if (earlier.existsAsFile())
+        earlier.replaceFileIn(mobile);
+    else
+        mobile.deleteFile();
+}
+
 juce::AudioFormatReader* createTipSoundReader()
 {
     return formatManager->createReaderFor(std::make_unique<juce::MemoryInputStream>(
@@ -105,7 +129,7 @@ bool CourseController::renderMobileAudio()
     job.setAudioEffects(sentencePlayer->gain);
 
     // The old mobile file stays until the new one is whole: a cancel or a failure keeps it.
-    const auto target = DocumentManager::MobileDir().getChildFile("M-" + stem + ".ogg");
+    const auto target = mobileFileOf(stem);
     const auto scratch = SafeArchive::scratchFileFor(target);
     if (renderWithSettings(job, scratch) && scratch.replaceFileIn(target))
         return true;
@@ -161,15 +185,24 @@ void CourseController::newCourseAddToLibrary()
 
     const auto scratch = archivingFolder();
     scratch.deleteRecursively();
+    // A mobile file of this course from an earlier archive is set aside, not overwritten, so
+    // that it can come back if this archive fails.
+    const auto mobile = mobileFileOf(workingSetStem());
+    if (mobile.existsAsFile() && scratch.createDirectory().wasOk())
+        mobile.moveFileTo(earlierMobileFile());
     if (!renderCourseAudio() || !renderMobileAudio())
     {
         // The learning course is as it was: its own recording, text and waveform file.
+        putBackEarlierMobileFile(mobile);
         scratch.deleteRecursively();
         return;
     }
 
     if (!archiveRenderedCourse())
+    {
+        putBackEarlierMobileFile(mobile);
         restoreLearningCourse();
+    }
     scratch.deleteRecursively();
 }
 
@@ -213,7 +246,12 @@ bool CourseController::finishInterruptedArchiving()
     if (archived)
         DocumentManager::clearWorkingSet();
     else
+    {
+        // The mobile file that the cut-short archiving made has no archive behind it.
+        if (archivingFolder().isDirectory() && workingSetStem().isNotEmpty())
+            putBackEarlierMobileFile(mobileFileOf(workingSetStem()));
         archivingFolder().deleteRecursively();
+    }
     return archived;
 }
 

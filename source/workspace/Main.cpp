@@ -4,6 +4,7 @@
 #include "engine/audio/AudioDeviceCheck.h"
 #include "platform/AlertBeep.h"
 #include "platform/CheckedFlacAudioFormat.h"
+#include "platform/CheckedOggVorbisAudioFormat.h"
 #include "platform/CheckedPcmAudioFormat.h"
 #include "platform/HeldModifierKeys.h"
 #include "platform/InstanceChannel.h"
@@ -39,7 +40,7 @@ void createProcessWideObjects(QzLookAndFeel& lookAndFeel)
     formatManager->registerFormat(new CheckedPcmAudioFormat<juce::WavAudioFormat>(), true);
     formatManager->registerFormat(new CheckedPcmAudioFormat<juce::AiffAudioFormat>(), false);
     formatManager->registerFormat(new CheckedFlacAudioFormat(), false);
-    formatManager->registerFormat(new juce::OggVorbisAudioFormat(), false);
+    formatManager->registerFormat(new CheckedOggVorbisAudioFormat(), false);
     // Our MP3 reader trims the encoder delay and knows the exact length; the course positions
     // depend on both.
     formatManager->registerFormat(new Mp3AudioFormat(), false);

@@ -6,6 +6,7 @@
 #include "engine/PcmSampleLayout.h"
 #include "harness/TemporaryHome.h"
 #include "harness/WaveformStreams.h"
+#include "platform/CheckedPcmAudioFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,14 @@ struct PcmCase
 class WaveformFileWriterTest : public testing::Test
 {
 protected:
-    void SetUp() override { formats.registerBasicFormats(); }
+    void SetUp() override
+    {
+        // qZ's own readers of the uncompressed formats, which count the samples a file holds.
+        formats.registerFormat(new CheckedPcmAudioFormat<juce::WavAudioFormat>(), true);
+        formats.registerFormat(new CheckedPcmAudioFormat<juce::AiffAudioFormat>(), false);
+        formats.registerFormat(new juce::FlacAudioFormat(), false);
+        formats.registerFormat(new juce::OggVorbisAudioFormat(), false);
+    }
     void TearDown() override { folder.deleteRecursively(); }
 
     juce::File save(const char* name, const juce::MemoryBlock& bytes)

@@ -19,31 +19,50 @@ juce::AudioFormat* formatUnderTest()
     return format;
 }
 
-// A short tone in the framework's own writer for the format, where it has one.
+/** A short tone in the framework's own writer for the format; empty where it has none. */
+juce::MemoryBlock writeTone(juce::AudioFormat& format, double rate, int channels)
+{
+    juce::MemoryBlock bytes;
+    auto* stream = new juce::MemoryOutputStream(bytes, false);
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format.createWriterFor(stream, rate, (unsigned int)channels, 16, {}, 0));
+    if (writer == nullptr)
+    {
+        delete stream;
+        return {};
+    }
+    juce::AudioBuffer<float> tone(channels, 2205);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample(c, i, 0.5f * std::sin(0.1f * (float)i * (float)(c + 1)));
+    writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    writer.reset();
+    return bytes;
+}
+
+void writeSeed(const juce::String& name, std::initializer_list<const juce::MemoryBlock*> parts)
+{
+    juce::MemoryBlock bytes;
+    for (const auto* part : parts)
+        bytes.append(part->getData(), part->getSize());
+    FuzzEnvironment::writeSeed(name + "." QZ_FUZZ_FORMAT, bytes.getData(), bytes.getSize());
+}
+
+// Tones in the framework's own writer for the format, where it has one, alone and back to back as
+// `cat` joins files: for Ogg a chain of streams whose later one has fewer channels or another rate.
 void writeSeeds(FuzzEnvironment&)
 {
     auto* format = formatUnderTest();
-    for (const int channels : {1, 2})
-    {
-        juce::MemoryBlock bytes;
-        {
-            auto* stream = new juce::MemoryOutputStream(bytes, false);
-            std::unique_ptr<juce::AudioFormatWriter> writer(
-                format->createWriterFor(stream, 22050.0, (unsigned int)channels, 16, {}, 0));
-            if (writer == nullptr)
-            {
-                delete stream;
-                return; // no writer (MP3): the seeds come from the fuzz script's encoder
-            }
-            juce::AudioBuffer<float> tone(channels, 2205);
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < tone.getNumSamples(); ++i)
-                    tone.setSample(c, i, 0.5f * std::sin(0.1f * (float)i * (float)(c + 1)));
-            writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
-        }
-        FuzzEnvironment::writeSeed("tone-" + juce::String(channels) + "." QZ_FUZZ_FORMAT, bytes.getData(),
-                                   bytes.getSize());
-    }
+    const auto mono = writeTone(*format, 22050.0, 1);
+    const auto stereo = writeTone(*format, 22050.0, 2);
+    const auto slowStereo = writeTone(*format, 11025.0, 2);
+    if (mono.isEmpty())
+        return; // no writer (MP3): the seeds come from the fuzz script's encoder
+    writeSeed("tone-1", {&mono});
+    writeSeed("tone-2", {&stereo});
+    writeSeed("chain-2-then-1", {&stereo, &mono});
+    writeSeed("chain-1-then-2", {&mono, &stereo});
+    writeSeed("chain-22050-then-11025", {&stereo, &slowStereo});
 }
 } // namespace
 

@@ -1,8 +1,14 @@
 // The WAV and AIFF formats' checks, on files the framework's writers make and on the same files
 // with a header that claims more channels than the framework's reader can copy (which would read
 // forever) or a metadata chunk that claims more than the file holds (which it would read as
-// hundreds of thousands of entries): what fits opens and reads, what doesn't is refused.
+// hundreds of thousands of entries): what fits opens and reads, what doesn't is refused. And the
+// length of a WAV file whose header promises other samples than it holds (written to a pipe, cut
+// short): the frames that ffmpeg decodes from it.
 #include "platform/CheckedPcmAudioFormat.h"
+
+#include "engine/PcmSampleLayout.h"
+#include "harness/AudioFixtures.h"
+#include "harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +136,91 @@ TEST(CheckedPcmAudioFormatTest, AStreamThatIsNotOursStaysWithTheCaller)
     CheckedPcmAudioFormat<juce::WavAudioFormat> format;
     EXPECT_EQ(format.createReaderFor(&stream, false), nullptr);
     EXPECT_EQ(stream.getPosition(), 0); // still there, and where it was
+}
+
+namespace
+{
+/** The bytes of 16-bit stereo samples that ffmpeg decodes from the file: what it really holds. */
+juce::int64 bytesFfmpegDecodes(const juce::File& file)
+{
+    const auto raw = file.withFileExtension("raw");
+    EXPECT_TRUE(AudioFixtures::runTool({"ffmpeg", "-loglevel", "quiet", "-y", "-i", file.getFullPathName(),
+                                        "-f", "s16le", "-c:a", "pcm_s16le", raw.getFullPathName()}));
+    return raw.getSize();
+}
+
+/** The WAV file with the size of its samples ("data") set. */
+void setDataSize(const juce::File& file, juce::uint32 size)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    auto* data = static_cast<char*>(bytes.getData());
+    for (size_t i = 12; i + 8 <= bytes.getSize(); ++i)
+        if (memcmp(data + i, "data", 4) == 0)
+        {
+            for (int b = 0; b < 4; ++b)
+                data[i + 4 + (size_t)b] = (char)((size >> (8 * b)) & 0xff);
+            break;
+        }
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+}
+} // namespace
+
+TEST(CheckedPcmAudioFormatTest, AWavFileIsAsLongAsTheFramesItHolds)
+{
+    const auto folder = makeScratchFolder("wav-sizes");
+    const auto source = folder.getChildFile("source.wav");
+    // 1.5 s of a stereo tone at 44.1 kHz.
+    ASSERT_TRUE(AudioFixtures::writeWav(
+        source, AudioFixtures::silenceThenSine(2, 44100.0, 0.0, 1.5, 440.0, 0.5f), 44100.0));
+    const auto piped = folder.getChildFile("piped.wav");
+    ASSERT_TRUE(AudioFixtures::runTool({"sh", "-c",
+                                        "ffmpeg -loglevel quiet -i '" + source.getFullPathName() +
+                                            "' -f wav - | cat > '" + piped.getFullPathName() + "'"}));
+    const struct
+    {
+        const char* what;
+        std::function<void(const juce::File&)> make;
+    } cases[] = {
+        {"written to a pipe: a size of 0xFFFFFFFF",
+         [&](const juce::File& f) { ASSERT_TRUE(piped.copyFileTo(f)); }},
+        {"a size of 0 before the samples",
+         [&](const juce::File& f)
+         {
+             ASSERT_TRUE(piped.copyFileTo(f));
+             setDataSize(f, 0);
+         }},
+        {"cut within a frame",
+         [&](const juce::File& f)
+         {
+             ASSERT_TRUE(source.copyFileTo(f));
+             juce::MemoryBlock bytes;
+             ASSERT_TRUE(f.loadFileAsData(bytes));
+             ASSERT_TRUE(f.replaceWithData(bytes.getData(), bytes.getSize() / 2 + 3));
+         }},
+        {"as written", [&](const juce::File& f) { ASSERT_TRUE(source.copyFileTo(f)); }},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto file = folder.getChildFile("case" + juce::String(index++) + ".wav");
+        c.make(file);
+        const auto frames = bytesFfmpegDecodes(file) / 4;
+        ASSERT_GT(frames, 44100 / 2);
+
+        CheckedPcmAudioFormat<juce::WavAudioFormat> format;
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            format.createReaderFor(file.createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->lengthInSamples, frames);
+        // The last frames are the tone's, not silence behind it.
+        juce::AudioBuffer<float> end(2, 256);
+        ASSERT_TRUE(reader->read(&end, 0, end.getNumSamples(), frames - end.getNumSamples(), true, true));
+        EXPECT_GT(end.getMagnitude(0, end.getNumSamples()), 0.3f);
+        // The straight reading of the samples agrees with the reader on what the file holds.
+        const auto layout = PcmSampleLayout::find(file, *reader);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->lengthInSamples, frames);
+    }
 }

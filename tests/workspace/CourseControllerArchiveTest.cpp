@@ -427,28 +427,43 @@ TEST_F(ArchiveTest, AFailedArchiveLeavesTheLearningCourseAsItWas)
         const char* what;
         Fault fault;
         const char* message; // none for a cancel
+        int retellingBytes;  // of random bytes, which don't compress; 0 for none
+        juce::int64 sizeLimit;
+        bool earlierMobileFile; // one of an earlier archive of the same course
     };
     // The course audio of six seconds of a tone takes some 15 kB, its mobile file some 40 kB.
     const Case cases[] = {
-        {"the learner's cancel of the pack", Fault::cancelledPack, nullptr},
-        {"a read-only library", Fault::readOnlyLibrary, "Unknown error: the course document write failed!"},
+        // The pack of a long retelling takes long enough for the cancel to come first.
+        {"the learner's cancel of the pack", Fault::cancelledPack, nullptr, 48 * 1024 * 1024, 0, false},
+        {"a read-only library", Fault::readOnlyLibrary, "Unknown error: the course document write failed!", 0,
+         0, false},
+        {"a read-only library, over an earlier mobile file", Fault::readOnlyLibrary,
+         "Unknown error: the course document write failed!", 0, 0, true},
         {"a full disk while the mobile file is rendered", Fault::fullDisk,
-         "Mobile audio file generate unsuccessful."},
+         "Mobile audio file generate unsuccessful.", 0, 25000, false},
+        {"a full disk while the archive is packed", Fault::fullDisk,
+         "Unknown error: the course document write failed!", 1024 * 1024, 300000, false},
+        {"a full disk while the archive is packed, over an earlier mobile file", Fault::fullDisk,
+         "Unknown error: the course document write failed!", 1024 * 1024, 300000, true},
     };
+    const String earlierMobile("the mobile file of an earlier archive");
     for (const auto& c : cases)
     {
         auto workspace = start([] { leaveLearningCourse({1, 3}); });
         const auto stem =
             DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
-        if (c.fault == Fault::cancelledPack)
+        if (c.retellingBytes > 0)
         {
-            // A long retelling of random bytes, which don't compress: the pack takes long enough
-            // for the cancel to come first.
-            juce::MemoryBlock retelling((size_t)48 * 1024 * 1024);
+            juce::MemoryBlock retelling((size_t)c.retellingBytes);
             juce::Random(1).fillBitsRandomly(retelling.getData(), retelling.getSize());
             ASSERT_TRUE(DocumentManager::TempDir()
                             .getChildFile(stem + "-retell.ogg")
                             .replaceWithData(retelling.getData(), retelling.getSize()));
+        }
+        if (c.earlierMobileFile)
+        {
+            ASSERT_TRUE(mobileFileOf(stem).create().wasOk());
+            ASSERT_TRUE(mobileFileOf(stem).replaceWithText(earlierMobile));
         }
         const auto before = workingSetContents();
         {
@@ -461,7 +476,7 @@ TEST_F(ArchiveTest, AFailedArchiveLeavesTheLearningCourseAsItWas)
                     GTEST_SKIP() << "this file system can't make a folder read-only";
             }
             if (c.fault == Fault::fullDisk)
-                full = std::make_unique<FileSizeLimit>(25000);
+                full = std::make_unique<FileSizeLimit>(c.sizeLimit);
 
             ModalAnswerer answerer;
             answerer.press(TRANS("OK"));
@@ -493,11 +508,16 @@ TEST_F(ArchiveTest, AFailedArchiveLeavesTheLearningCourseAsItWas)
         EXPECT_EQ(model.getNumSentences(), 4) << c.what;
         EXPECT_EQ((int)model.getValue(3, CourseModel::StartSamples), 3 * sentenceSamples) << c.what;
         EXPECT_FALSE(DocumentManager::CourseDir().getChildFile(stem + ".mqz").exists()) << c.what;
-        // No scratch file is left: only a mobile file that was made whole before the pack failed.
+        // No scratch file is left, and no mobile file without an archive: one of an earlier
+        // archive of the course is there as it was.
         EXPECT_FALSE(DocumentManager::TempDir().getChildFile(".archiving").exists()) << c.what;
         EXPECT_EQ(DocumentManager::MobileDir().getNumberOfChildFiles(File::findFiles),
-                  c.fault == Fault::fullDisk ? 0 : 1)
+                  c.earlierMobileFile ? 1 : 0)
             << c.what;
+        if (c.earlierMobileFile)
+        {
+            EXPECT_EQ(mobileFileOf(stem).loadFileAsString(), earlierMobile) << c.what;
+        }
 
         // The course is followed and saved as before.
         workspace->controller().setCourseTitle("Still learning");
@@ -715,8 +735,27 @@ TEST_F(ArchiveTest, AStartAfterAKilledArchivingFindsTheLearningCourseOrTheArchiv
         {
             ASSERT_TRUE(reviewText.replaceWithText("<COURSE NowStatus=\"1\"/>"));
         }
+        // The cut-short archiving rendered its mobile file, after setting aside the one of the
+        // archive made before, if any.
+        const auto mobile = mobileFileOf(stem);
+        const auto earlierMobile = contentOf(mobile);
+        if (c.learningReopened)
+        {
+            if (mobile.existsAsFile())
+            {
+                ASSERT_TRUE(mobile.moveFileTo(scratch.getChildFile("earlier-mobile.ogg"))) << c.when;
+            }
+            ASSERT_TRUE(mobile.create().wasOk()) << c.when;
+            ASSERT_TRUE(mobile.replaceWithText("the cut-short archiving's mobile audio")) << c.when;
+        }
 
         auto workspace = start([] {});
+        // A mobile file stands only beside an archive: the earlier one is back as it was.
+        EXPECT_EQ(mobile.existsAsFile(), c.archiveMade) << c.when;
+        if (c.archiveMade)
+        {
+            EXPECT_EQ(contentOf(mobile), earlierMobile) << c.when;
+        }
         EXPECT_EQ(workspace->controller().isCourseOpen(), c.learningReopened) << c.when;
         EXPECT_FALSE(scratch.exists()) << c.when;
         if (c.learningReopened)

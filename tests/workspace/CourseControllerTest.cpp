@@ -16,6 +16,7 @@
 #include "workspace/containers/Page.h"
 #include "workspace/containers/PagesContainer.h"
 #include "workspace/containers/ThumbsContainer.h"
+#include "workspace/panels/BrowserListenComponent.h"
 #include "workspace/sentences/SentenceComponent.h"
 
 #include "harness/AudioFixtures.h"
@@ -264,6 +265,142 @@ TEST(CourseControllerLoad, TheOpenDialogListsFlacRecordingsBesideTheOthersAndOpe
     EXPECT_EQ(listed.joinIntoString(", "), "song.flac, talk.wav");
     EXPECT_TRUE(workspace.controller().isCourseOpen());
     EXPECT_EQ(workspace.model().getCourseTree()[CourseModel::AudioFile].toString(), song.getFullPathName());
+}
+
+TEST(CourseControllerLoad, AChainedOggWhoseLaterStreamHasFewerChannelsIsRefusedOnEveryRoad)
+{
+    OpenWorkspace workspace;
+    // `cat stereo.ogg mono.ogg`, as oggenc makes the two.
+    juce::MemoryBlock chained;
+    for (const int channels : {2, 1})
+    {
+        const auto wav = homeFile("part" + String(channels) + ".wav");
+        const auto ogg = wav.withFileExtension("ogg");
+        ASSERT_TRUE(AudioFixtures::writeWav(
+            wav, AudioFixtures::silenceThenSine(channels, rate, 0.0, 2.0, 440.0, 0.5f), rate));
+        ASSERT_TRUE(AudioFixtures::runTool({"oggenc", "--quiet", "--serial", String(channels), "-o",
+                                            ogg.getFullPathName(), wav.getFullPathName()}));
+        juce::MemoryBlock part;
+        ASSERT_TRUE(ogg.loadFileAsData(part));
+        chained.append(part.getData(), part.getSize());
+    }
+    const auto chain = homeFile("chained.ogg");
+    ASSERT_TRUE(chain.replaceWithData(chained.getData(), chained.getSize()));
+
+    {
+        // Clicked in the side browser: nothing to play.
+        BrowserListenComponent preview;
+        EXPECT_FALSE(preview.setAudioFile(chain));
+    }
+    {
+        ModalAnswerer answerer;
+        answerer.press(TRANS("OK"));
+        EXPECT_FALSE(workspace.main().fileDroped(chain));
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].message, TRANS("Can't recognize and load this file."));
+    }
+    {
+        ModalAnswerer answerer;
+        answerer.chooseFile(chain);
+        answerer.press(TRANS("OK"));
+        answerer.press(TRANS("OK"));
+        EXPECT_FALSE(workspace.controller().learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 3u);
+        EXPECT_EQ(answerer.seen()[1].message, TRANS("Invalid audio file!"));
+        EXPECT_EQ(answerer.seen()[2].message, TRANS("File load failed!"));
+    }
+    EXPECT_FALSE(workspace.controller().isCourseOpen());
+    EXPECT_FALSE(DocumentManager::TempDir().exists());
+}
+
+TEST(CourseControllerLoad, ANewCourseAfterAFailedReopenAsksBeforeTheLeftCourseGoes)
+{
+    // The course left from the last run, whose recording was moved away since: its reopening
+    // fails at the start, and its texts and marks are still in the temporary folder.
+    String leftStem;
+    auto sentences = OpenCourse::contiguous({2 * (int)rate, 2 * (int)rate});
+    sentences[1].foreign = "Typed by the learner.";
+    sentences[1].unfamiliar = true;
+    sentences[1].reviewDate = "1 Jan 2020";
+    std::unique_ptr<ModalAnswerer> startUp;
+    OpenWorkspace workspace(
+        [&]
+        {
+            // And a course of the library due for review, which the start doesn't open.
+            systemModel->atLeastUnreview = 5;
+            Clock::setFixedTime(juce::Time(2026, 4, 1, 9, 0, 0, 0, true));
+            archiveReviewCourse("1 Jan 2020");
+            Clock::setFixedTime(juce::Time(2026, 4, 1, 10, 0, 0, 0, true));
+            CourseWorkingSet set(6.0, rate);
+            ASSERT_TRUE(set.wasCreated());
+            ASSERT_TRUE(set.writeSentences(sentences));
+            leftStem = set.getStem();
+            ASSERT_TRUE(set.getAudioFile().moveFileTo(set.getAudioFile().getSiblingFile("moved.wav")));
+            startUp = std::make_unique<ModalAnswerer>();
+            startUp->press(TRANS("OK"));
+        });
+    ASSERT_NE(startUp, nullptr);
+    startUp->expectDone();
+    ASSERT_EQ(startUp->seen().size(), 1u);
+    EXPECT_EQ(startUp->seen()[0].title, TRANS("Load course failed."));
+    startUp.reset();
+    auto& controller = workspace.controller();
+    ASSERT_FALSE(controller.isCourseOpen());
+    const auto leftFiles = OpenWorkspace::filesInTemporaryFolder();
+    ASSERT_EQ(leftFiles.joinIntoString(" "), leftStem + ".smg " + leftStem + ".xml");
+    EXPECT_EQ(controller.getNumDueSentences(), 2);
+
+    const auto recording = writeRecordingWithLyrics("another", 6.0, {"One.", "Two.", "Three."});
+    const auto question = TRANS("Are you sure you want to give up this course?") + "\r\n\r\n" +
+                          TRANS("This action can't be undo.");
+    {
+        // Kept: nothing is written beside it.
+        ModalAnswerer answerer;
+        answerer.chooseFile(recording);
+        answerer.press(TRANS("Cancel"));
+        EXPECT_FALSE(controller.learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 2u);
+        EXPECT_EQ(answerer.seen()[1].kind, ModalAnswerer::Kind::question);
+        EXPECT_EQ(answerer.seen()[1].message, question);
+        EXPECT_EQ(OpenWorkspace::filesInTemporaryFolder(), leftFiles);
+        EXPECT_FALSE(controller.isCourseOpen());
+    }
+    {
+        // The due course isn't unpacked over it either.
+        ModalAnswerer answerer;
+        answerer.press(TRANS("Cancel"));
+        EXPECT_FALSE(controller.reviewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        EXPECT_EQ(answerer.seen()[0].message, question);
+        EXPECT_EQ(OpenWorkspace::filesInTemporaryFolder(), leftFiles);
+        EXPECT_EQ(controller.getNumDueCourses(), 1);
+    }
+    {
+        // Given up: the chosen recording becomes the one course of the temporary folder.
+        Clock::setFixedTime(juce::Time(2026, 4, 1, 11, 0, 0, 0, true));
+        ModalAnswerer answerer;
+        answerer.chooseFile(recording);
+        answerer.press(TRANS("OK"));
+        answerer.letProgressRun();
+        EXPECT_TRUE(controller.learnNewCourse());
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 3u);
+        EXPECT_EQ(answerer.seen()[1].message, question);
+    }
+    ASSERT_TRUE(controller.isCourseOpen());
+    EXPECT_EQ(workspace.model().getCourseTree()[CourseModel::AudioFile].toString(),
+              recording.getFullPathName());
+    EXPECT_EQ(workspace.model().getNumSentences(), 3);
+    const auto files = OpenWorkspace::filesInTemporaryFolder();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_FALSE(files.contains(leftStem + ".xml"));
+    EXPECT_EQ(files[0].upToLastOccurrenceOf(".", false, false),
+              files[1].upToLastOccurrenceOf(".", false, false));
+    EXPECT_EQ(controller.getNumDueSentences(), 1);
 }
 
 //==============================================================================
