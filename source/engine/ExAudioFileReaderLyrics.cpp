@@ -31,7 +31,8 @@ std::optional<juce::int64> readDigits(juce::String::CharPointerType& p, juce::in
     for anything else, such as "length:03:12", "ve:1.0" or "ti:". */
 std::optional<juce::int64> lrcMicroseconds(const juce::String& tag)
 {
-    auto p = tag.trim().getCharPointer();
+    const auto trimmed = tag.trim();
+    auto p = trimmed.getCharPointer();
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
