@@ -136,12 +136,11 @@ bool CourseController::learnNewCourse()
         return false;
 
     const auto file = chooser.getResult();
-    const auto extension = file.getFileExtension();
-    if (extension == ".qzc")
+    if (file.hasFileExtension(".qzc"))
         return loadCourseware(file);
 
     const auto courseText = [] { return DocumentManager::getCourseFile(DocumentManager::courseText); };
-    if (extension == ".cda")
+    if (file.hasFileExtension(".cda"))
     {
         const auto track = extractCdTrack(file);
         if (track == juce::File())
