@@ -35,9 +35,10 @@ juce::Result failure(const juce::String& why)
     return juce::Result::fail(why);
 }
 
+/** Lower case: a sender's tool may name the entries in capitals ("UNIT3.XML"). */
 juce::String extensionOf(const juce::String& name)
 {
-    return name.fromLastOccurrenceOf(".", true, false);
+    return name.fromLastOccurrenceOf(".", true, false).toLowerCase();
 }
 
 /** The entries of a courseware file by kind. */

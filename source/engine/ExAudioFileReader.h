@@ -23,16 +23,25 @@ public:
     /** Writes courseName + ".xml" into courseDir; the writer's result. */
     bool createTextFile();
 
-    /** Adds the sentences of a lyrics file to the course element, which has none yet. */
+    /** The lyrics file beside the audio: the same name with the extension "lrc", in any letter
+        case (the lower-case one first); a nonexistent file when there is none. */
+    static juce::File findLyricsFile(const juce::File& audio);
+
+    /** Adds the sentences of a lyrics file (in any encoding that TextFileDecoder reads) to the
+        course element, which has none yet. */
     void parseLrcTxt(const juce::File& lrcFile, juce::XmlElement* course) const;
 
-    /** "mm:ss.hh" to a sample position of the audio, as decimal text. */
+    /** A time tag's text, "mm:ss", "mm:ss.fff" (a decimal fraction of a second) or "mm:ss:xx"
+        (hundredths), to a sample position of the audio, as decimal text; an empty text when the
+        tag is no time (a metadata tag such as "ti:Title" or "length:03:12"). */
     juce::String parseLrcTimeToSamples(const juce::String& time) const;
 
     void run() override;
 
 private:
-    juce::XmlElement* makeLrcSentence(const juce::String& line) const;
+    juce::int64 microsecondsToSamples(juce::int64 microseconds) const;
+    juce::XmlElement* makeLrcSentence(juce::int64 start, const juce::String& text) const;
+    static void mergeLinesOfOneTime(juce::OwnedArray<juce::XmlElement>& sentences);
     void dropSentencesPastTheEnd(juce::OwnedArray<juce::XmlElement>& sentences) const;
     void setSentenceEnds(juce::OwnedArray<juce::XmlElement>& sentences) const;
     static void removeEmptySentences(juce::OwnedArray<juce::XmlElement>& sentences);

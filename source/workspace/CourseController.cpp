@@ -138,12 +138,11 @@ bool CourseController::learnNewCourse()
     const auto file = chooser.getResult();
     if (!makeRoomForNewWorkingSet())
         return false;
-    const auto extension = file.getFileExtension();
-    if (extension == ".qzc")
+    if (file.hasFileExtension(".qzc"))
         return loadCourseware(file);
 
     const auto courseText = [] { return DocumentManager::getCourseFile(DocumentManager::courseText); };
-    if (extension == ".cda")
+    if (file.hasFileExtension(".cda"))
     {
         const auto track = extractCdTrack(file);
         if (track == juce::File())

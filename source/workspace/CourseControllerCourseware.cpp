@@ -21,7 +21,7 @@ void showInfo(const juce::String& title, const juce::String& message)
 /** The file the learner chose, with the courseware extension when the name was typed without one. */
 juce::File withCoursewareExtension(const juce::File& chosen)
 {
-    if (chosen.getFileExtension() == ".qzc")
+    if (chosen.hasFileExtension(".qzc"))
         return chosen;
     return chosen.getSiblingFile(chosen.getFileName() + ".qzc");
 }

@@ -204,11 +204,10 @@ bool MainComponent::fileDroped(const juce::File& file)
         return false;
     }
 
-    // Courseware and CD tracks are told by their exact extension, case included.
-    const auto extension = file.getFileExtension();
-    if (extension == ".qzc")
+    // Courseware and CD tracks are told by their extension, whatever its letter case.
+    if (file.hasFileExtension(".qzc"))
         return courseController->loadCourseware(file);
-    if (extension == ".cda")
+    if (file.hasFileExtension(".cda"))
         return openCdTrack(file);
     return openAudioFile(file);
 }

@@ -10,6 +10,7 @@
 #include "workspace/Main.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace
 {
@@ -81,7 +82,8 @@ struct Sentence
 {
     int start;
     int end;
-    const char* text; // nullptr: not checked
+    const char* text;             // UTF-8; nullptr: not checked
+    const char* native = nullptr; // UTF-8; nullptr: not checked
 };
 
 struct LyricsCase
@@ -97,6 +99,26 @@ juce::StringArray attributeNames(const juce::XmlElement& element)
     for (int i = 0; i < element.getNumAttributes(); ++i)
         names.add(element.getAttributeName(i));
     return names;
+}
+
+/** The text in the given encoding, as iconv writes it. */
+juce::MemoryBlock encodedAs(const juce::String& text, const char* encoding)
+{
+    juce::MemoryBlock encoded;
+    const auto converter = iconv_open(encoding, "UTF-8");
+    EXPECT_NE(converter, (iconv_t)-1) << encoding;
+    if (converter == (iconv_t)-1)
+        return encoded;
+    std::string input(text.toRawUTF8());
+    std::vector<char> output(input.size() * 4 + 16);
+    char* in = input.data();
+    size_t inLeft = input.size();
+    char* out = output.data();
+    size_t outLeft = output.size();
+    EXPECT_NE(iconv(converter, &in, &inLeft, &out, &outLeft), (size_t)-1) << encoding;
+    iconv_close(converter);
+    encoded.append(output.data(), output.size() - outLeft);
+    return encoded;
 }
 
 /** Every test gets the basic formats, the MP3 reader and the described test format as the process-wide
@@ -231,7 +253,14 @@ protected:
                 << label << " " << i;
             if (expected[i].text != nullptr)
             {
-                EXPECT_EQ(sentence->getStringAttribute(CourseModel::EnglishText), expected[i].text)
+                EXPECT_EQ(sentence->getStringAttribute(CourseModel::EnglishText),
+                          juce::String::fromUTF8(expected[i].text))
+                    << label << " " << i;
+            }
+            if (expected[i].native != nullptr)
+            {
+                EXPECT_EQ(sentence->getStringAttribute(CourseModel::ChineseText),
+                          juce::String::fromUTF8(expected[i].native))
                     << label << " " << i;
             }
         }
@@ -398,9 +427,9 @@ TEST_F(ExAudioFileReaderTest, LyricsLinesBecomeSentences)
         {"first line at exactly one second keeps its start",
          "[00:01.00]A\n[00:03.00]B",
          {{44100, 132299, "A"}, {132300, 220500, "B"}}},
-        {"title tag reads as 0 and one of the two at 0 goes",
+        {"a title tag is no sentence",
          "[ti:Title]\n[00:00.00]Hello\n[00:04.00]Bye",
-         {{0, 176399, nullptr}, {176400, 220500, "Bye"}}},
+         {{0, 176399, "Hello", ""}, {176400, 220500, "Bye"}}},
         {"text lines only give the whole recording", "just words\nmore words\n", {{0, 220500, ""}}},
         {"stray and blank lines drop only themselves",
          "\n[00:00.00]A\nstray words\n   \n\t\n[00:02.00]B\n",
@@ -415,9 +444,9 @@ TEST_F(ExAudioFileReaderTest, LyricsLinesBecomeSentences)
          "[00:00.00]A\n[00:02.00]B\n[00:05.00]End\n[00:07.00]Past",
          {{0, 88199, "A"}, {88200, 220500, "B"}}},
         {"only lines past the end give the whole recording", "[00:06.00]X", {{0, 220500, ""}}},
-        {"a repeated time keeps one sentence",
+        {"a repeated time gives one sentence: the first line foreign, the second native",
          "[00:00.00]A\n[00:02.00]B\n[00:02.00]C",
-         {{0, 88199, "A"}, {88200, 220500, nullptr}}},
+         {{0, 88199, "A", ""}, {88200, 220500, "B", "C"}}},
         {"a signed time starts at 0", "[-00:02.00]N\n[00:02.00]B", {{0, 88199, "N"}, {88200, 220500, "B"}}},
     };
     const auto audio = makeWav("lesson.wav", 5.0);
@@ -430,21 +459,172 @@ TEST_F(ExAudioFileReaderTest, LyricsLinesBecomeSentences)
     }
 }
 
-TEST_F(ExAudioFileReaderTest, LyricsTimesCountTheDigitsAfterThePointAsHundredths)
+TEST_F(ExAudioFileReaderTest, LyricsTimesAreMinutesSecondsAndADecimalFraction)
 {
-    // 100 s at 8000 Hz; every position truncates toward zero.
-    const auto audio = withLyrics(makeWav("times.wav", 100.0, 8000.0),
-                                  "[00:00.00]a\n[00:01.5]b\n[00:01.500]c\n[01:02]d\n[01:02.50]e\n"
-                                  "[ 00:10.25 ]f\n[00:02.01]g\n");
+    // 100 s at 44100 Hz; every position truncates toward zero, but a time that names a sample
+    // exactly (3.64 s is sample 160524) is that sample.
+    const auto audio = withLyrics(makeWav("times.wav", 100.0),
+                                  "[00:00.00]a\n[00:01.5]b\n[00:03.640]c\n[01:02]d\n[01:02.50]e\n"
+                                  "[ 00:10.25 ]f\n[00:02.01]g\n[00:04:50]h\n[00:05.123456]i\n"
+                                  "[00:07.xx]not a time\n[00:08]\n");
     ASSERT_TRUE(createLettingProgressRun(audio));
-    expectSentences({{0, 8399, "a"},
-                     {8400, 16078, "b"},     // 1.05 s
-                     {16079, 47999, "g"},    // 2.01 s: 16079.99... truncated
-                     {48000, 81999, "c"},    // 6.0 s
-                     {82000, 496079, "f"},   // 10.25 s, blanks inside the tag
-                     {496080, 499999, "d"},  // 62.01 s: no point, the minutes count as hundredths
-                     {500000, 800000, "e"}}, // 62.5 s
+    expectSentences({{0, 66149, "a"},
+                     {66150, 88640, "b"},      // 1.5 s
+                     {88641, 160523, "g"},     // 2.01 s
+                     {160524, 198449, "c"},    // 3.640 s: milliseconds
+                     {198450, 225943, "h"},    // 00:04:50, hundredths after a second colon
+                     {225944, 352799, "i"},    // 5.123456 s
+                     {352800, 452024, ""},     // 8 s, no text
+                     {452025, 2734199, "f"},   // 10.25 s, blanks inside the tag
+                     {2734200, 2756249, "d"},  // 62 s: no fraction, whole seconds
+                     {2756250, 4410000, "e"}}, // 62.5 s
                     "times");
+}
+
+TEST_F(ExAudioFileReaderTest, LyricsMetadataOffsetsSharedTimesAndWordTimes)
+{
+    // 5 s at 44100 Hz: 220500 samples.
+    const LyricsCase cases[] = {
+        {"metadata tags are no sentences and no times",
+         "[ti:Lesson]\n[ar:Teacher]\n[al:]\n[by:]\n[re:Editor]\n[ve:1.0]\n[length:00:12]\n[ti:]\n"
+         "[00:00.50]One\n[00:02.00]Two",
+         {{22050, 88199, "One", ""}, {88200, 220500, "Two", ""}}},
+        {"a positive offset makes every line come earlier",
+         "[offset:500]\n[00:01.00]A\n[00:03.00]B",
+         {{22050, 110249, "A"}, {110250, 220500, "B"}}},
+        {"a negative offset makes every line come later",
+         "[offset:-250]\n[00:00.00]A\n[00:02.00]B",
+         {{11025, 99224, "A"}, {99225, 220500, "B"}}},
+        {"an offset tag counts wherever it stands, in any letter case and with a plus",
+         "[00:02.00]A\n[00:04.00]B\n[Offset:+1000]",
+         {{44100, 132299, "A"}, {132300, 220500, "B"}}},
+        {"an offset before the start of the audio starts at 0",
+         "[offset:1500]\n[00:01.00]A\n[00:03.00]B",
+         {{0, 66149, "A"}, {66150, 220500, "B"}}},
+        {"bilingual lines of one time: the first is foreign, the second native",
+         "[00:00.00]Good morning\n[00:00.00]早上好\n[00:02.00]Thank you\n[00:02.00]谢谢\n"
+         "[00:03.00]Bye\n[00:03.00]再见\n[00:04.00]See you\n[00:04.00]回头见",
+         {{0, 88199, "Good morning", "早上好"},
+          {88200, 132299, "Thank you", "谢谢"},
+          {132300, 176399, "Bye", "再见"},
+          {176400, 220500, "See you", "回头见"}}},
+        {"lines of one time keep their order however the times are sorted",
+         "[00:03.00]C\n[00:03.00]丙\n[00:00.00]A\n[00:02.00]B\n[00:00.00]甲\n[00:02.00]乙",
+         {{0, 88199, "A", "甲"}, {88200, 132299, "B", "乙"}, {132300, 220500, "C", "丙"}}},
+        {"further lines of one time join the native text",
+         "[00:00.00]A\n[00:00.00]甲\n[00:00.00]jiǎ\n[00:00.00]\n[00:02.00]B",
+         {{0, 88199, "A", "甲 jiǎ"}, {88200, 220500, "B", ""}}},
+        {"word times are no text",
+         "[00:00.00]<00:00.50>Good <00:00.90>morning\n[00:02.00]<00:02.00> Thank <00:02.40>you<00:02.80>",
+         {{0, 88199, "Good morning"}, {88200, 220500, "Thank you"}}},
+        {"angle brackets and brackets that hold no time stay text",
+         "[00:00.00]a <b> c\n[00:02.00][Chorus] la la",
+         {{0, 88199, "a <b> c"}, {88200, 220500, "[Chorus] la la"}}},
+    };
+    const auto audio = makeWav("lesson.wav", 5.0);
+    for (const auto& c : cases)
+    {
+        withLyrics(audio, juce::String::fromUTF8(c.lyrics));
+        DocumentManager::TempDir().deleteRecursively();
+        ASSERT_TRUE(createLettingProgressRun(audio)) << c.name;
+        expectSentences(c.sentences, c.name);
+    }
+}
+
+TEST_F(ExAudioFileReaderTest, LyricsFilesAreReadInTheEncodingsTheyComeIn)
+{
+    const char* const simplified = "[ti:第一课]\n[ar:老师]\n"
+                                   "[00:00.50]Good morning, everyone.\n[00:00.50]大家早上好。\n"
+                                   "[00:03.640]Today we are going to learn how to order food.\n"
+                                   "[00:03.640]今天我们要学习怎样点菜。\n"
+                                   "[00:07.20]Please listen carefully and repeat after me.\n"
+                                   "[00:07.20]请仔细听，然后跟我读。\n";
+    const std::vector<Sentence> simplifiedSentences = {
+        {22050, 160523, "Good morning, everyone.", "大家早上好。"},
+        {160524, 317519, "Today we are going to learn how to order food.", "今天我们要学习怎样点菜。"},
+        {317520, 441000, "Please listen carefully and repeat after me.", "请仔细听，然后跟我读。"}};
+    // Characters that GBK lacks: GB18030 writes them in four bytes, UTF-16 the emoji as a pair.
+    const char* const beyondGbk = "[00:00.50]Good morning, everyone.\n[00:00.50]大家早上好。\n"
+                                  "[00:03.640]Today we are going to learn how to order food.\n"
+                                  "[00:03.640]今天我们要学习怎样点菜，señor 😀。\n"
+                                  "[00:07.20]Please listen carefully and repeat after me.\n"
+                                  "[00:07.20]请仔细听，然后跟我读。\n";
+    const std::vector<Sentence> beyondGbkSentences = {simplifiedSentences[0],
+                                                      {160524, 317519,
+                                                       "Today we are going to learn how to order food.",
+                                                       "今天我们要学习怎样点菜，señor 😀。"},
+                                                      simplifiedSentences[2]};
+    const char* const traditional = "[00:00.50]Good morning, everyone.\n[00:00.50]大家早安。\n"
+                                    "[00:03.640]Today we are going to learn how to order food.\n"
+                                    "[00:03.640]今天我們要學習怎樣點菜。\n"
+                                    "[00:07.20]Please listen carefully and repeat after me.\n"
+                                    "[00:07.20]請仔細聽，然後跟我讀。\n";
+    const std::vector<Sentence> traditionalSentences = {
+        {22050, 160523, "Good morning, everyone.", "大家早安。"},
+        {160524, 317519, "Today we are going to learn how to order food.", "今天我們要學習怎樣點菜。"},
+        {317520, 441000, "Please listen carefully and repeat after me.", "請仔細聽，然後跟我讀。"}};
+
+    struct EncodingCase
+    {
+        const char* encoding; // as iconv names it
+        std::vector<juce::uint8> byteOrderMark;
+        const char* lyrics;
+        const std::vector<Sentence>& sentences;
+    };
+    const EncodingCase cases[] = {
+        {"UTF-8", {}, simplified, simplifiedSentences},
+        {"UTF-8", {0xef, 0xbb, 0xbf}, beyondGbk, beyondGbkSentences},
+        {"UTF-16LE", {0xff, 0xfe}, beyondGbk, beyondGbkSentences},
+        {"UTF-16BE", {0xfe, 0xff}, beyondGbk, beyondGbkSentences},
+        {"GBK", {}, simplified, simplifiedSentences},
+        {"GB18030", {}, simplified, simplifiedSentences},
+        {"GB18030", {}, beyondGbk, beyondGbkSentences},
+        {"BIG5", {}, traditional, traditionalSentences},
+    };
+    const auto audio = makeWav("lesson.wav", 10.0);
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String(c.encoding) + (c.byteOrderMark.empty() ? "" : " with mark") + " " +
+                           juce::String(c.sentences[1].native).substring(0, 4);
+        juce::MemoryBlock bytes(c.byteOrderMark.data(), c.byteOrderMark.size());
+        const auto encoded = encodedAs(juce::String::fromUTF8(c.lyrics), c.encoding);
+        bytes.append(encoded.getData(), encoded.getSize());
+        ASSERT_TRUE(audio.withFileExtension("lrc").replaceWithData(bytes.getData(), bytes.getSize()));
+        DocumentManager::TempDir().deleteRecursively();
+        ASSERT_TRUE(createLettingProgressRun(audio)) << label;
+        expectSentences(c.sentences, label);
+    }
+}
+
+TEST_F(ExAudioFileReaderTest, TheLyricsFileIsFoundWhateverTheLetterCaseOfItsExtension)
+{
+    struct FindCase
+    {
+        const char* name;
+        juce::StringArray lyricsFiles; // written in this order, each with its own name as text
+        const char* found;             // nullptr: none
+    };
+    const FindCase cases[] = {
+        {"capitals", {"lesson.LRC"}, "lesson.LRC"},
+        {"mixed case", {"lesson.Lrc"}, "lesson.Lrc"},
+        {"the lower-case one first", {"lesson.LRC", "lesson.lrc"}, "lesson.lrc"},
+        {"another name's lyrics are not this one's",
+         {"Lesson.LRC", "lesson2.lrc", "lesson.lrc.txt"},
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        inputs.deleteRecursively();
+        const auto audio = makeWav("lesson.wav", 3.0);
+        for (const auto& name : c.lyricsFiles)
+            ASSERT_TRUE(inputs.getChildFile(name).replaceWithText("[00:00.00]" + name + "\n[00:02.00]Two"));
+        DocumentManager::TempDir().deleteRecursively();
+        ASSERT_TRUE(createLettingProgressRun(audio)) << c.name;
+        if (c.found == nullptr)
+            expectSentences({{0, 132300, ""}}, c.name);
+        else
+            expectSentences({{0, 88199, c.found}, {88200, 132300, "Two"}}, c.name);
+    }
 }
 
 TEST_F(ExAudioFileReaderTest, ShortOrUnreadableAudioIsRefused)

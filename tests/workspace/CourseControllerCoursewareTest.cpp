@@ -465,6 +465,42 @@ TEST_F(CoursewareTest, ABadFileOrAStrayWorkingSetIsRefusedAndTheNextCourseStillO
     }
 }
 
+TEST_F(CoursewareTest, CoursewareNamedInCapitalsOpensWhenDropped)
+{
+    // As another writer or a copy to a memory stick names it: the file and its entries in capitals.
+    const auto good = makeCourseware();
+    const auto capitals = File::getSpecialLocation(File::userHomeDirectory).getChildFile("UNIT3.QZC");
+    {
+        juce::ZipFile zip(good);
+        juce::ZipFile::Builder builder;
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            juce::MemoryBlock bytes;
+            std::unique_ptr<juce::InputStream> in(zip.createStreamForEntry(i));
+            in->readIntoMemoryBlock(bytes);
+            const auto name = zip.getEntry(i)->filename;
+            builder.addEntry(new juce::MemoryInputStream(bytes, true), 9,
+                             "UNIT3" + name.fromLastOccurrenceOf(".", true, false).toUpperCase(),
+                             juce::Time::getCurrentTime());
+        }
+        juce::FileOutputStream out(capitals);
+        ASSERT_TRUE(builder.writeToStream(out, nullptr));
+    }
+
+    OpenWorkspace workspace;
+    {
+        ModalAnswerer answerer;
+        EXPECT_TRUE(workspace.main().fileDroped(capitals));
+        answerer.expectDone();
+    }
+    ASSERT_TRUE(workspace.controller().isCourseOpen());
+    const auto newStem = DocumentManager::getCurrentTimeString(true);
+    EXPECT_EQ(OpenWorkspace::filesInTemporaryFolder(),
+              juce::StringArray(newStem + ".smg", newStem + ".xml", "courseware-" + newStem + ".ogg"));
+    EXPECT_EQ(workspace.model().getNumSentences(), 4);
+    EXPECT_EQ(workspace.model().getReader()->lengthInSamples, 4 * sentenceSamples);
+}
+
 TEST_F(CoursewareTest, ALoadTheLearnerCancelsSaysNothingAndLeavesNoWorkingSet)
 {
     // The same course with an audio entry that takes seconds to unpack, and a waveform entry large

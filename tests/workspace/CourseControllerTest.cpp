@@ -170,6 +170,8 @@ TEST(CourseControllerLoad, TheOpenDialogTakesEachKindOfFileToItsRoad)
     ASSERT_TRUE(track.replaceWithText("not a track"));
     const auto shortAudio = AudioFixtures::writeHomeTone("short.wav", 0.4);
     const auto recording = writeRecordingWithLyrics("lesson", 6.0, {"One.", "Two."});
+    const auto courseware = homeFile("UNIT3.QZC");
+    ASSERT_TRUE(courseware.replaceWithText("no ZIP archive"));
 
     struct Alert
     {
@@ -201,6 +203,16 @@ TEST(CourseControllerLoad, TheOpenDialogTakesEachKindOfFileToItsRoad)
         answerer.press(TRANS("OK"));
         EXPECT_FALSE(controller.learnNewCourse());
         expectAlerts(answerer, {{TRANS("Ah oh"), TRANS("This file isn't a valid CD audio."),
+                                 juce::MessageBoxIconType::InfoIcon}});
+    }
+    {
+        // Courseware is told by its extension in any letter case, and never taken for audio.
+        ModalAnswerer answerer;
+        answerer.chooseFile(courseware);
+        answerer.press(TRANS("OK"));
+        EXPECT_FALSE(controller.learnNewCourse());
+        expectAlerts(answerer, {{TRANS("Ah oh"),
+                                 TRANS("Courseware load failed!") + "\r\n\r\n" + courseware.getFullPathName(),
                                  juce::MessageBoxIconType::InfoIcon}});
     }
     {

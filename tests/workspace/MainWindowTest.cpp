@@ -238,6 +238,7 @@ TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
 
     const Box unrecognised{TRANS("Ah oh"), TRANS("Can't recognize and load this file."), Icon::InfoIcon};
     const auto courseware = truncatedCopy(tone, "lesson.qzc", (juce::int64)wavBytes.getSize());
+    const auto upperCourseware = truncatedCopy(tone, "LESSON.QZC", (juce::int64)wavBytes.getSize());
     struct Case
     {
         String what;
@@ -257,10 +258,11 @@ TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
         {"a text file", writeText("notes.txt", "hello"), {unrecognised}},
         {"text named as audio", writeText("notes.wav", "hello"), {unrecognised}},
         {"audio cut inside its header", truncatedCopy(tone, "cut.wav", 20), {unrecognised}},
-        // Only an exact, lower-case ".qzc" is courseware; in capitals it is unknown audio.
+        // Courseware is told by its extension in any letter case, and never taken for audio.
         {"courseware named in capitals",
-         truncatedCopy(tone, "LESSON.QZC", (juce::int64)wavBytes.getSize()),
-         {unrecognised}},
+         upperCourseware,
+         {{TRANS("Ah oh"), TRANS("Courseware load failed!") + "\r\n\r\n" + upperCourseware.getFullPathName(),
+           Icon::InfoIcon}}},
         {"audio of 0.4 s",
          AudioFixtures::writeHomeTone("short.wav", 0.4),
          {{TRANS("Ah oh"), TRANS("Invalid audio file!"), Icon::InfoIcon},

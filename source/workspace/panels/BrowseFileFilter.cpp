@@ -31,9 +31,9 @@ bool BrowseFileFilter::isFileSuitable(const juce::File& file) const
     const auto extension = file.getFileExtension();
     if (extension.isEmpty() || !isRegularFile(file))
         return false;
-    if (extension == ".qzc")
+    if (file.hasFileExtension(".qzc"))
         return true;
-    if (extension == ".cda")
+    if (file.hasFileExtension(".cda"))
         return AudioCDExtractor::isOnCdDrive(file);
     return audioExtensions.contains(extension.toLowerCase());
 }

@@ -5,8 +5,9 @@
 /** Decides which entries the side browser lists: every folder, and the regular files qZ can
     open, told by their whole extension.
 
-    - ".qzc" (exactly, case included): courseware, previewed by the audio inside it;
-    - ".cda" (exactly) lying in a disc's folder of our audio-CD layer: a track of an audio CD;
+    - ".qzc" (in any letter case, as every extension here): courseware, previewed by the audio
+      inside it;
+    - ".cda" lying in a disc's folder of our audio-CD layer: a track of an audio CD;
     - any other extension that one of the process-wide format manager's formats names, ignoring
       case (".WAV" is a WAV file, ".wa" is nothing).
 

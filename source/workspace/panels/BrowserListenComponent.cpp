@@ -91,10 +91,9 @@ bool BrowserListenComponent::setAudioFile(const juce::File& file)
     const bool regular = BrowseFileFilter::isRegularFile(file);
     if (regular)
     {
-        const auto extension = file.getFileExtension();
-        if (extension == ".qzc")
+        if (file.hasFileExtension(".qzc"))
             loadCourseware(file);
-        else if (extension == ".cda" && AudioCDExtractor::isOnCdDrive(file))
+        else if (file.hasFileExtension(".cda") && AudioCDExtractor::isOnCdDrive(file))
             player.setAudioSource(AudioCDExtractor::extractAudioFormatReader(file).release());
         else
             player.setAudioSource(file);

@@ -97,8 +97,6 @@ TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndADamagedFileEn
     const auto fifo = homeFile("pipe.wav");
     ASSERT_EQ(mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto noAudioEntry = writeArchive("textonly.qzc", {{"course.xml", text}, {"course.smg", text}});
-    // Courseware is told by its exact extension: in capitals it is read as a recording, which it isn't.
-    const auto capitals = writeArchive("LOUD.QZC", {{"c.wav", tone}});
 
     const struct
     {
@@ -114,7 +112,6 @@ TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndADamagedFileEn
         {"a FIFO named as a recording (opening it would block)", fifo, false},
         {"courseware that is no ZIP", notZip, true},
         {"courseware without an audio entry", noAudioEntry, true},
-        {"courseware in capitals", capitals, true},
         {"a CD track outside a disc's folder", homeFile("Track01.cda"), false},
         {"a folder", File::getSpecialLocation(File::userHomeDirectory), false},
     };
@@ -161,6 +158,12 @@ TEST_F(PreviewStripTest, CoursewarePlaysItsAudioEntryStraightOutOfTheArchive)
     // Loading the next file lets the archive go only after the player let go of its reader.
     strip.stop();
     EXPECT_TRUE(strip.setAudioFile(tone));
+    EXPECT_EQ(strip.getLengthLabel().getText(), "0:01.50");
+
+    // Courseware named in capitals is courseware as well.
+    const auto capitals = homeFile("LESSON.QZC");
+    ASSERT_TRUE(archive.copyFileTo(capitals));
+    EXPECT_TRUE(strip.setAudioFile(capitals));
     EXPECT_EQ(strip.getLengthLabel().getText(), "0:01.50");
 }
 

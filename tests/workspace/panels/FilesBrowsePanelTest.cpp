@@ -94,7 +94,7 @@ struct Scan
 } // namespace
 
 //==============================================================================
-TEST(BrowseFileFilter, OnlyRegularFilesOfTheKindsQzOpensAreListedByTheirWholeExtension)
+TEST(BrowseFileFilter, OnlyRegularFilesOfTheKindsQzOpensAreListedByTheirWholeExtensionInAnyCase)
 {
     ProcessWideObjects objects;
     BrowseFileFilter filter;
@@ -116,7 +116,7 @@ TEST(BrowseFileFilter, OnlyRegularFilesOfTheKindsQzOpensAreListedByTheirWholeExt
         bool listed;
     } cases[] = {
         {"tone.wav", true},   {"LOUD.WAV", true},      {"song.mp3", true},    {"song.Ogg", true},
-        {"lesson.qzc", true}, {"linked.wav", true},    {"LESSON.QZC", false}, {"half.wa", false},
+        {"lesson.qzc", true}, {"linked.wav", true},    {"LESSON.QZC", true},  {"half.wa", false},
         {"noext", false},     {"Track01.cda", false},  {"notes.txt", false},  {"song.mp3.txt", false},
         {"pipe.wav", false},  {"dangling.wav", false}, {"loop-a.wav", false},
     };
