@@ -7,6 +7,9 @@
 #include "engine/ExAudioFileReader.h"
 #include "engine/FileReplacement.h"
 #include "engine/SafeXml.h"
+#include "engine/SystemModel.h"
+
+#include <limits>
 
 namespace
 {
@@ -16,6 +19,10 @@ const int neverYear = 3013;
 const int maxDaysAhead = 999999;
 
 const char* const retellingSuffix = "-retell.ogg";
+
+const juce::String dayFolderPrefix("mobile-");
+// The folder in which a day folder is filled before it takes its name.
+const juce::String dayScratchSuffix(".partial");
 
 const int archiveCompressionLevel = 9;
 
@@ -47,7 +54,7 @@ juce::File DocumentManager::MobileDir()
 
 juce::File DocumentManager::TodayMobileDir()
 {
-    return dataFolder().getChildFile("mobile-" + getCurrentTimeString(false));
+    return dataFolder().getChildFile(dayFolderPrefix + getCurrentTimeString(false));
 }
 
 juce::File DocumentManager::firstListedFile(const juce::String& pattern)
@@ -276,18 +283,20 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
     // whole: a kill or a failed copy leaves no day folder, and the next start fills it again.
     for (const auto& left :
          dataFolder().findChildFiles(juce::File::findDirectories, false, ".mobile-*.partial"))
-        left.deleteRecursively();
+        if (isDayFolderName(left.getFileName().substring(1).dropLastCharacters(dayScratchSuffix.length())))
+            left.deleteRecursively();
 
     const auto dayFolder = TodayMobileDir();
     // The folder is filled once a day; later starts that day leave it as it is.
     if (dayFolder.isDirectory())
         return true;
-    const auto scratch = dataFolder().getChildFile("." + dayFolder.getFileName() + ".partial");
+    const auto scratch = dataFolder().getChildFile("." + dayFolder.getFileName() + dayScratchSuffix);
 
     auto earlier = dataFolder().findChildFiles(juce::File::findDirectories, false, "*");
     FileNameComparator byName;
     earlier.sort(byName);
-    earlier.removeIf([](const juce::File& folder) { return !folder.getFileName().contains("mobile-"); });
+    // The learner's own folders beside them ("Automobile-manuals") are never day folders.
+    earlier.removeIf([](const juce::File& folder) { return !isDayFolderName(folder.getFileName()); });
     for (int i = 0; i < earlier.size() - juce::jmax(0, keepPreviousDays); ++i)
         earlier.getReference(i).deleteRecursively();
 
@@ -308,6 +317,20 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
     }
     // With nothing due tomorrow no day folder is made.
     return !scratch.isDirectory() || scratch.moveFileTo(dayFolder);
+}
+
+bool DocumentManager::isDayFolderName(const juce::String& name)
+{
+    // "mobile-2017-0402": the prefix, a four-digit year, a blank of "-", and month and day of
+    // two digits each, as getCurrentTimeString writes them.
+    const auto stamp = name.fromFirstOccurrenceOf(dayFolderPrefix, false, false);
+    if (!name.startsWith(dayFolderPrefix) || stamp.length() != 9 || stamp[4] != '-')
+        return false;
+    const auto year = stamp.substring(0, 4), monthAndDay = stamp.substring(5);
+    if (!year.containsOnly("0123456789") || !monthAndDay.containsOnly("0123456789"))
+        return false;
+    const int month = monthAndDay.substring(0, 2).getIntValue(), day = monthAndDay.substring(2).getIntValue();
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 //==============================================================================
@@ -399,13 +422,37 @@ bool DocumentManager::unpackDocument(const juce::File& archive, bool* cancelled)
         cancelled);
 }
 
+bool DocumentManager::isScratchNameOf(const juce::String& name, const juce::File& target)
+{
+    // The framework writes the target into "<stem>_temp<hex>" (with a count of its own when
+    // that name is taken) and the target's extension, then renames it over the target.
+    const auto prefix = target.getFileNameWithoutExtension() + "_temp";
+    const auto extension = target.getFileExtension();
+    if (!name.startsWith(prefix) || !name.endsWith(extension) ||
+        name.length() <= prefix.length() + extension.length())
+        return false;
+    const auto mark = name.substring(prefix.length(), name.length() - extension.length());
+    const juce::String hexDigits("0123456789abcdef");
+    return hexDigits.containsChar(mark[0]) && mark.containsOnly(hexDigits + "_()");
+}
+
 void DocumentManager::removeInterruptedWrites()
 {
-    for (const auto& folder : {TempDir(), CourseDir(), MobileDir()})
-        SafeArchive::removeLeftovers(folder);
-    // The working set's, and the settings file's beside the library folders.
-    for (const auto& folder : {TempDir(), TempDir().getParentDirectory()})
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
-            if (isScratchName(file.getFileName()))
-                file.deleteFile();
+    // The temporary folder is qZ's own: whatever a write left in it goes.
+    SafeArchive::removeLeftovers(TempDir());
+    for (const auto& file : TempDir().findChildFiles(juce::File::findFiles, false, "*"))
+        if (isScratchName(file.getFileName()))
+            file.deleteFile();
+
+    // Beside the learner's own files only the scratch files of what qZ writes there: the
+    // archives, the mobile files and the settings file.
+    const std::pair<juce::File, juce::String> archiveScratches[] = {{CourseDir(), ".*.mqz.partial"},
+                                                                    {MobileDir(), ".M-*.ogg.partial"}};
+    for (const auto& [folder, pattern] : archiveScratches)
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
+            file.deleteFile();
+    const auto settings = SystemModel::getSettingsFile();
+    for (const auto& file : settings.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+        if (isScratchNameOf(file.getFileName(), settings))
+            file.deleteFile();
 }

@@ -92,6 +92,10 @@ public:
         earlier day folders to the newest keepPreviousDays. False when a copy failed. */
     static bool createTodayMobileFiles(const juce::Array<juce::File>& courses, int keepPreviousDays);
 
+    /** Whether a folder of that name in "qz" is a day folder: named exactly as qZ names them,
+        "mobile-" and a date stamp ("mobile-2017-0402"). */
+    static bool isDayFolderName(const juce::String& name);
+
     /** Packs the working set (without courseware audio and CD tracks) into the library as its
         stem + ".mqz", replacing an older archive of the course only once the new one is whole.
         When given, cancelled tells whether a false result came from the learner's cancel of the
@@ -121,7 +125,13 @@ public:
     /** Whether an entry of that name may become a working-set file. */
     static bool isWorkingSetName(const juce::String& name);
 
-    /** Deletes what an interrupted archive write or unpack left in the data folders. */
+    /** Whether the name is that of the scratch file in which the framework writes the target
+        before renaming it over the target ("system_temp1a2b3c4d.dat" of "system.dat"). */
+    static bool isScratchNameOf(const juce::String& name, const juce::File& target);
+
+    /** Deletes what an interrupted write or unpack left in the data folders: anything of the kind
+        in the temporary folder, which is qZ's own, and elsewhere only the scratch files of the
+        files qZ writes there. */
     static void removeInterruptedWrites();
 
 private:
