@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/CourseModel.h"
 #include "engine/CourseTextNumbers.h"
+#include "engine/CoursewareFile.h"
 #include "engine/ExAudioFileReader.h"
 #include "engine/FileReplacement.h"
 #include "engine/SafeXml.h"
@@ -208,17 +209,33 @@ juce::Array<juce::File> DocumentManager::listLibrary()
 
 std::unique_ptr<juce::XmlElement> DocumentManager::readArchivedCourseText(const juce::File& archive)
 {
+    juce::String why;
+    auto course = readCourseTextEntry(archive, why);
+    if (course == nullptr)
+        juce::Logger::writeToLog("qZ: the course archive " + archive.getFullPathName() +
+                                 " is skipped: " + why);
+    return course;
+}
+
+std::unique_ptr<juce::XmlElement> DocumentManager::readCourseTextEntry(const juce::File& archive,
+                                                                       juce::String& why)
+{
     const auto zip = SafeArchive::open(archive);
-    if (zip == nullptr)
-        return nullptr;
-    const int index = zip->getIndexOfFileName(archive.getFileNameWithoutExtension() + ".xml");
+    const auto name = archive.getFileNameWithoutExtension() + ".xml";
+    const int index = zip == nullptr ? -1 : zip->getIndexOfFileName(name);
+    why = zip == nullptr ? "it is no ZIP archive, or is cut short" : "it holds no " + name;
     if (index < 0)
         return nullptr;
-    std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
-    if (stream == nullptr)
+
+    // Bounded as a courseware file's course text: an entry may claim, or unpack to, gigabytes.
+    const auto largest = CoursewareFile::largestCourseText;
+    why = "its course text is too large, damaged or no XML";
+    if (zip->getEntry(index)->uncompressedSize > largest)
         return nullptr;
+    std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
     juce::MemoryBlock bytes;
-    stream->readIntoMemoryBlock(bytes);
+    if (stream == nullptr || (juce::int64)stream->readIntoMemoryBlock(bytes, largest + 1) > largest)
+        return nullptr;
     auto course = SafeXml::parse(bytes);
     if (course != nullptr)
         CourseTextNumbers::keepWithinInt(*course);
@@ -377,13 +394,14 @@ bool DocumentManager::archiveHoldsCourseText(const juce::File& courseText)
     const auto archive = CourseDir().getChildFile(courseText.getFileNameWithoutExtension() + ".mqz");
     const auto zip = SafeArchive::open(archive);
     const int index = zip == nullptr ? -1 : zip->getIndexOfFileName(courseText.getFileName());
-    if (index < 0)
+    // Of another size, the entry can't be the same text; it is never read beyond that size.
+    if (index < 0 || zip->getEntry(index)->uncompressedSize != courseText.getSize())
         return false;
     std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
     juce::MemoryBlock archived, text;
     if (stream == nullptr || !courseText.loadFileAsData(text))
         return false;
-    stream->readIntoMemoryBlock(archived);
+    stream->readIntoMemoryBlock(archived, (ssize_t)text.getSize() + 1);
     return archived == text;
 }
 
@@ -413,12 +431,42 @@ bool DocumentManager::isWorkingSetName(const juce::String& name)
            (name.endsWith(".xml") || name.endsWith(".smg") || name.endsWith(".ogg"));
 }
 
+juce::int64 DocumentManager::largestCourseEntry(const juce::String& stem, const juce::String& name)
+{
+    // The course text and the waveform file are bounded as a courseware file's are; the
+    // recordings by the archive's own 32-bit sizes.
+    if (name == stem + ".xml")
+        return CoursewareFile::largestCourseText;
+    if (name == stem + ".smg")
+        return CoursewareFile::largestWaveformFile;
+    if (name == stem + ".ogg" || name == stem + retellingSuffix)
+        return std::numeric_limits<juce::uint32>::max();
+    return 0;
+}
+
 bool DocumentManager::unpackDocument(const juce::File& archive, bool* cancelled)
 {
+    if (cancelled != nullptr)
+        *cancelled = false;
+    // Only the files of the course the archive is named after, each of a size a course's file
+    // can have; anything else in the archive is never written.
+    const auto stem = archive.getFileNameWithoutExtension();
+    const auto zip = SafeArchive::open(archive);
+    if (zip == nullptr)
+        return false;
+    for (int i = 0; i < zip->getNumEntries(); ++i)
+    {
+        const auto* entry = zip->getEntry(i);
+        const auto largest = largestCourseEntry(stem, entry->filename);
+        if (largest > 0 && entry->uncompressedSize > largest)
+            return false;
+    }
+    const auto isCourseFile = [&stem](const juce::String& name)
+    { return largestCourseEntry(stem, name) > 0; };
     return archiveJobWorked(
         ArchiveJob::perform(TRANS("Reading the course archive..."), archive.getSize(),
                             [&](const SafeArchive::Monitor& monitor)
-                            { return SafeArchive::unpack(archive, TempDir(), isWorkingSetName, monitor); }),
+                            { return SafeArchive::unpack(archive, TempDir(), isCourseFile, monitor); }),
         cancelled);
 }
 

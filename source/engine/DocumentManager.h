@@ -78,8 +78,9 @@ public:
     static void getCoursesNeedReview(juce::Array<juce::File>& courses, int& dueSentences);
 
     /** The course text inside a library archive: its entry named by the archive's stem + ".xml"
-        (case included), parsed; null when the file is no archive, lacks that entry or holds text
-        that is no XML. */
+        (case included), parsed; null when the file is no archive, lacks that entry, holds text
+        that is no XML or larger than a courseware file's course text may be (it is never read
+        whole then). A skipped archive is named on the standard error. */
     static std::unique_ptr<juce::XmlElement> readArchivedCourseText(const juce::File& archive);
 
     /** Unfamiliar sentences of a course text whose review date has come. */
@@ -112,9 +113,11 @@ public:
         course text to reopen beside files that are gone, then the whole temporary folder. */
     static void clearWorkingSet();
 
-    /** Extracts a course archive (or a courseware file) into the temporary folder: only its
-        working-set files, only under bare names; a failure leaves none of them behind. When
-        given, cancelled tells whether a false result came from the learner's cancel. */
+    /** Extracts a course archive into the temporary folder: only the files of the course it is
+        named after (its text, waveform file, audio and retelling, each within the size such a
+        file can have) and only when the disk has room for them; a failure leaves none of them
+        behind. When given, cancelled tells whether a false result came from the learner's
+        cancel. */
     static bool unpackDocument(const juce::File& archive, bool* cancelled = nullptr);
 
     /** Whether the name is one of a file being written, never a course's own: hidden, a partial
@@ -143,4 +146,10 @@ private:
     static juce::File oggOfKind(bool wantRetelling);
     static bool isOpenCourse(const juce::File& archive);
     static juce::Array<juce::File> listLibrary();
+    /** The course text entry of the archive, read within its bound; null with the reason why. */
+    static std::unique_ptr<juce::XmlElement> readCourseTextEntry(const juce::File& archive,
+                                                                 juce::String& why);
+    /** The most bytes an entry of that name may hold in the archive of a course of that stem; 0
+        for an entry that is none of the course's files. */
+    static juce::int64 largestCourseEntry(const juce::String& stem, const juce::String& name);
 };

@@ -3,7 +3,9 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 
+#include "common/LibraryArchives.h"
 #include "harness/FileFaults.h"
+#include "harness/LoggedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +203,21 @@ TEST_F(DueScanTest, OnlyFoldersNamedAsDayFoldersAreEverTrimmed)
     EXPECT_TRUE(DocumentManager::createTomorrowMobileFiles(0));
     for (const auto& folder : folders)
         EXPECT_EQ(kept(folder.name), !folder.dayFolder) << folder.name;
+}
+
+TEST_F(DueScanTest, ACourseTextLargerThanACourseTextCanBeIsSkippedUnreadAndTheArchiveNamed)
+{
+    // A megabyte's archive whose course text would take a gigabyte to read, and a small one.
+    LibraryArchives::Course large("2017-0301-1000-00", "Large", "1 Mar 2017", "2 Apr 2017");
+    large.notes = String::repeatedString("a", 32 * 1024 * 1024);
+    LibraryArchives::Course small("2017-0302-1000-00", "Small", "2 Mar 2017", "2 Apr 2017");
+    ASSERT_TRUE(LibraryArchives::add({large, small}));
+
+    LoggedLines log;
+    juce::Array<File> due;
+    int sentences = -1;
+    DocumentManager::getCoursesNeedReview(due, sentences);
+    EXPECT_EQ(names(due), juce::StringArray("2017-0302-1000-00.mqz"));
+    EXPECT_TRUE(log.contains(LibraryArchives::archiveOf(large.stem).getFullPathName()));
+    EXPECT_FALSE(log.contains(LibraryArchives::archiveOf(small.stem).getFullPathName()));
 }
