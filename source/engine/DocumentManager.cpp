@@ -4,9 +4,13 @@
 #include "engine/Clock.h"
 #include "engine/CourseModel.h"
 #include "engine/CourseTextNumbers.h"
+#include "engine/CoursewareFile.h"
 #include "engine/ExAudioFileReader.h"
 #include "engine/FileReplacement.h"
 #include "engine/SafeXml.h"
+#include "engine/SystemModel.h"
+
+#include <limits>
 
 namespace
 {
@@ -16,6 +20,10 @@ const int neverYear = 3013;
 const int maxDaysAhead = 999999;
 
 const char* const retellingSuffix = "-retell.ogg";
+
+const juce::String dayFolderPrefix("mobile-");
+// The folder in which a day folder is filled before it takes its name.
+const juce::String dayScratchSuffix(".partial");
 
 const int archiveCompressionLevel = 9;
 
@@ -47,7 +55,7 @@ juce::File DocumentManager::MobileDir()
 
 juce::File DocumentManager::TodayMobileDir()
 {
-    return dataFolder().getChildFile("mobile-" + getCurrentTimeString(false));
+    return dataFolder().getChildFile(dayFolderPrefix + getCurrentTimeString(false));
 }
 
 juce::File DocumentManager::firstListedFile(const juce::String& pattern)
@@ -201,17 +209,33 @@ juce::Array<juce::File> DocumentManager::listLibrary()
 
 std::unique_ptr<juce::XmlElement> DocumentManager::readArchivedCourseText(const juce::File& archive)
 {
+    juce::String why;
+    auto course = readCourseTextEntry(archive, why);
+    if (course == nullptr)
+        juce::Logger::writeToLog("qZ: the course archive " + archive.getFullPathName() +
+                                 " is skipped: " + why);
+    return course;
+}
+
+std::unique_ptr<juce::XmlElement> DocumentManager::readCourseTextEntry(const juce::File& archive,
+                                                                       juce::String& why)
+{
     const auto zip = SafeArchive::open(archive);
-    if (zip == nullptr)
-        return nullptr;
-    const int index = zip->getIndexOfFileName(archive.getFileNameWithoutExtension() + ".xml");
+    const auto name = archive.getFileNameWithoutExtension() + ".xml";
+    const int index = zip == nullptr ? -1 : zip->getIndexOfFileName(name);
+    why = zip == nullptr ? "it is no ZIP archive, or is cut short" : "it holds no " + name;
     if (index < 0)
         return nullptr;
-    std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
-    if (stream == nullptr)
+
+    // Bounded as a courseware file's course text: an entry may claim, or unpack to, gigabytes.
+    const auto largest = CoursewareFile::largestCourseText;
+    why = "its course text is too large, damaged or no XML";
+    if (zip->getEntry(index)->uncompressedSize > largest)
         return nullptr;
+    std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
     juce::MemoryBlock bytes;
-    stream->readIntoMemoryBlock(bytes);
+    if (stream == nullptr || (juce::int64)stream->readIntoMemoryBlock(bytes, largest + 1) > largest)
+        return nullptr;
     auto course = SafeXml::parse(bytes);
     if (course != nullptr)
         CourseTextNumbers::keepWithinInt(*course);
@@ -276,18 +300,20 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
     // whole: a kill or a failed copy leaves no day folder, and the next start fills it again.
     for (const auto& left :
          dataFolder().findChildFiles(juce::File::findDirectories, false, ".mobile-*.partial"))
-        left.deleteRecursively();
+        if (isDayFolderName(left.getFileName().substring(1).dropLastCharacters(dayScratchSuffix.length())))
+            left.deleteRecursively();
 
     const auto dayFolder = TodayMobileDir();
     // The folder is filled once a day; later starts that day leave it as it is.
     if (dayFolder.isDirectory())
         return true;
-    const auto scratch = dataFolder().getChildFile("." + dayFolder.getFileName() + ".partial");
+    const auto scratch = dataFolder().getChildFile("." + dayFolder.getFileName() + dayScratchSuffix);
 
     auto earlier = dataFolder().findChildFiles(juce::File::findDirectories, false, "*");
     FileNameComparator byName;
     earlier.sort(byName);
-    earlier.removeIf([](const juce::File& folder) { return !folder.getFileName().contains("mobile-"); });
+    // The learner's own folders beside them ("Automobile-manuals") are never day folders.
+    earlier.removeIf([](const juce::File& folder) { return !isDayFolderName(folder.getFileName()); });
     for (int i = 0; i < earlier.size() - juce::jmax(0, keepPreviousDays); ++i)
         earlier.getReference(i).deleteRecursively();
 
@@ -308,6 +334,20 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
     }
     // With nothing due tomorrow no day folder is made.
     return !scratch.isDirectory() || scratch.moveFileTo(dayFolder);
+}
+
+bool DocumentManager::isDayFolderName(const juce::String& name)
+{
+    // "mobile-2017-0402": the prefix, a four-digit year, a blank of "-", and month and day of
+    // two digits each, as getCurrentTimeString writes them.
+    const auto stamp = name.fromFirstOccurrenceOf(dayFolderPrefix, false, false);
+    if (!name.startsWith(dayFolderPrefix) || stamp.length() != 9 || stamp[4] != '-')
+        return false;
+    const auto year = stamp.substring(0, 4), monthAndDay = stamp.substring(5);
+    if (!year.containsOnly("0123456789") || !monthAndDay.containsOnly("0123456789"))
+        return false;
+    const int month = monthAndDay.substring(0, 2).getIntValue(), day = monthAndDay.substring(2).getIntValue();
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 //==============================================================================
@@ -354,13 +394,14 @@ bool DocumentManager::archiveHoldsCourseText(const juce::File& courseText)
     const auto archive = CourseDir().getChildFile(courseText.getFileNameWithoutExtension() + ".mqz");
     const auto zip = SafeArchive::open(archive);
     const int index = zip == nullptr ? -1 : zip->getIndexOfFileName(courseText.getFileName());
-    if (index < 0)
+    // Of another size, the entry can't be the same text; it is never read beyond that size.
+    if (index < 0 || zip->getEntry(index)->uncompressedSize != courseText.getSize())
         return false;
     std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
     juce::MemoryBlock archived, text;
     if (stream == nullptr || !courseText.loadFileAsData(text))
         return false;
-    stream->readIntoMemoryBlock(archived);
+    stream->readIntoMemoryBlock(archived, (ssize_t)text.getSize() + 1);
     return archived == text;
 }
 
@@ -390,22 +431,76 @@ bool DocumentManager::isWorkingSetName(const juce::String& name)
            (name.endsWith(".xml") || name.endsWith(".smg") || name.endsWith(".ogg"));
 }
 
+juce::int64 DocumentManager::largestCourseEntry(const juce::String& stem, const juce::String& name)
+{
+    // The course text and the waveform file are bounded as a courseware file's are; the
+    // recordings by the archive's own 32-bit sizes.
+    if (name == stem + ".xml")
+        return CoursewareFile::largestCourseText;
+    if (name == stem + ".smg")
+        return CoursewareFile::largestWaveformFile;
+    if (name == stem + ".ogg" || name == stem + retellingSuffix)
+        return std::numeric_limits<juce::uint32>::max();
+    return 0;
+}
+
 bool DocumentManager::unpackDocument(const juce::File& archive, bool* cancelled)
 {
+    if (cancelled != nullptr)
+        *cancelled = false;
+    // Only the files of the course the archive is named after, each of a size a course's file
+    // can have; anything else in the archive is never written.
+    const auto stem = archive.getFileNameWithoutExtension();
+    const auto zip = SafeArchive::open(archive);
+    if (zip == nullptr)
+        return false;
+    for (int i = 0; i < zip->getNumEntries(); ++i)
+    {
+        const auto* entry = zip->getEntry(i);
+        const auto largest = largestCourseEntry(stem, entry->filename);
+        if (largest > 0 && entry->uncompressedSize > largest)
+            return false;
+    }
+    const auto isCourseFile = [&stem](const juce::String& name)
+    { return largestCourseEntry(stem, name) > 0; };
     return archiveJobWorked(
         ArchiveJob::perform(TRANS("Reading the course archive..."), archive.getSize(),
                             [&](const SafeArchive::Monitor& monitor)
-                            { return SafeArchive::unpack(archive, TempDir(), isWorkingSetName, monitor); }),
+                            { return SafeArchive::unpack(archive, TempDir(), isCourseFile, monitor); }),
         cancelled);
+}
+
+bool DocumentManager::isScratchNameOf(const juce::String& name, const juce::File& target)
+{
+    // The framework writes the target into "<stem>_temp<hex>" (with a count of its own when
+    // that name is taken) and the target's extension, then renames it over the target.
+    const auto prefix = target.getFileNameWithoutExtension() + "_temp";
+    const auto extension = target.getFileExtension();
+    if (!name.startsWith(prefix) || !name.endsWith(extension) ||
+        name.length() <= prefix.length() + extension.length())
+        return false;
+    const auto mark = name.substring(prefix.length(), name.length() - extension.length());
+    const juce::String hexDigits("0123456789abcdef");
+    return hexDigits.containsChar(mark[0]) && mark.containsOnly(hexDigits + "_()");
 }
 
 void DocumentManager::removeInterruptedWrites()
 {
-    for (const auto& folder : {TempDir(), CourseDir(), MobileDir()})
-        SafeArchive::removeLeftovers(folder);
-    // The working set's, and the settings file's beside the library folders.
-    for (const auto& folder : {TempDir(), TempDir().getParentDirectory()})
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
-            if (isScratchName(file.getFileName()))
-                file.deleteFile();
+    // The temporary folder is qZ's own: whatever a write left in it goes.
+    SafeArchive::removeLeftovers(TempDir());
+    for (const auto& file : TempDir().findChildFiles(juce::File::findFiles, false, "*"))
+        if (isScratchName(file.getFileName()))
+            file.deleteFile();
+
+    // Beside the learner's own files only the scratch files of what qZ writes there: the
+    // archives, the mobile files and the settings file.
+    const std::pair<juce::File, juce::String> archiveScratches[] = {{CourseDir(), ".*.mqz.partial"},
+                                                                    {MobileDir(), ".M-*.ogg.partial"}};
+    for (const auto& [folder, pattern] : archiveScratches)
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
+            file.deleteFile();
+    const auto settings = SystemModel::getSettingsFile();
+    for (const auto& file : settings.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+        if (isScratchNameOf(file.getFileName(), settings))
+            file.deleteFile();
 }

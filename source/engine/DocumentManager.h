@@ -78,8 +78,9 @@ public:
     static void getCoursesNeedReview(juce::Array<juce::File>& courses, int& dueSentences);
 
     /** The course text inside a library archive: its entry named by the archive's stem + ".xml"
-        (case included), parsed; null when the file is no archive, lacks that entry or holds text
-        that is no XML. */
+        (case included), parsed; null when the file is no archive, lacks that entry, holds text
+        that is no XML or larger than a courseware file's course text may be (it is never read
+        whole then). A skipped archive is named on the standard error. */
     static std::unique_ptr<juce::XmlElement> readArchivedCourseText(const juce::File& archive);
 
     /** Unfamiliar sentences of a course text whose review date has come. */
@@ -91,6 +92,10 @@ public:
     /** Makes today's day folder from these archives' mobile files, once a day, first trimming the
         earlier day folders to the newest keepPreviousDays. False when a copy failed. */
     static bool createTodayMobileFiles(const juce::Array<juce::File>& courses, int keepPreviousDays);
+
+    /** Whether a folder of that name in "qz" is a day folder: named exactly as qZ names them,
+        "mobile-" and a date stamp ("mobile-2017-0402"). */
+    static bool isDayFolderName(const juce::String& name);
 
     /** Packs the working set (without courseware audio and CD tracks) into the library as its
         stem + ".mqz", replacing an older archive of the course only once the new one is whole.
@@ -108,9 +113,11 @@ public:
         course text to reopen beside files that are gone, then the whole temporary folder. */
     static void clearWorkingSet();
 
-    /** Extracts a course archive (or a courseware file) into the temporary folder: only its
-        working-set files, only under bare names; a failure leaves none of them behind. When
-        given, cancelled tells whether a false result came from the learner's cancel. */
+    /** Extracts a course archive into the temporary folder: only the files of the course it is
+        named after (its text, waveform file, audio and retelling, each within the size such a
+        file can have) and only when the disk has room for them; a failure leaves none of them
+        behind. When given, cancelled tells whether a false result came from the learner's
+        cancel. */
     static bool unpackDocument(const juce::File& archive, bool* cancelled = nullptr);
 
     /** Whether the name is one of a file being written, never a course's own: hidden, a partial
@@ -121,7 +128,13 @@ public:
     /** Whether an entry of that name may become a working-set file. */
     static bool isWorkingSetName(const juce::String& name);
 
-    /** Deletes what an interrupted archive write or unpack left in the data folders. */
+    /** Whether the name is that of the scratch file in which the framework writes the target
+        before renaming it over the target ("system_temp1a2b3c4d.dat" of "system.dat"). */
+    static bool isScratchNameOf(const juce::String& name, const juce::File& target);
+
+    /** Deletes what an interrupted write or unpack left in the data folders: anything of the kind
+        in the temporary folder, which is qZ's own, and elsewhere only the scratch files of the
+        files qZ writes there. */
     static void removeInterruptedWrites();
 
 private:
@@ -133,4 +146,10 @@ private:
     static juce::File oggOfKind(bool wantRetelling);
     static bool isOpenCourse(const juce::File& archive);
     static juce::Array<juce::File> listLibrary();
+    /** The course text entry of the archive, read within its bound; null with the reason why. */
+    static std::unique_ptr<juce::XmlElement> readCourseTextEntry(const juce::File& archive,
+                                                                 juce::String& why);
+    /** The most bytes an entry of that name may hold in the archive of a course of that stem; 0
+        for an entry that is none of the course's files. */
+    static juce::int64 largestCourseEntry(const juce::String& stem, const juce::String& name);
 };

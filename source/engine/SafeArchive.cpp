@@ -220,6 +220,21 @@ juce::Result checkEntries(juce::ZipFile& zip, const CentralDirectory& directory,
     return juce::Result::ok();
 }
 
+/** Whether the folder's disk has room for the chosen entries, checked before any is written: a
+    few large entries would otherwise fill it before the unpack fails. */
+juce::Result checkRoom(juce::ZipFile& zip, const juce::Array<int>& chosen, const juce::File& folder)
+{
+    juce::int64 bytes = 0;
+    for (const int index : chosen)
+        bytes += zip.getEntry(index)->uncompressedSize;
+    auto existing = folder;
+    while (!existing.exists() && existing.getParentDirectory() != existing)
+        existing = existing.getParentDirectory();
+    if (bytes > existing.getBytesFreeOnVolume())
+        return failure("there is no room for the archive's files on the disk");
+    return juce::Result::ok();
+}
+
 juce::Result extract(juce::ZipFile& zip, int index, juce::uint32 checksum, const juce::File& destination,
                      const SafeArchive::Monitor& monitor)
 {
@@ -357,6 +372,8 @@ juce::Result SafeArchive::unpack(const juce::File& archive, const juce::File& fo
     juce::Array<int> chosen;
     if (const auto checked = checkEntries(*zip, directory, filter, chosen); checked.failed())
         return checked;
+    if (const auto room = checkRoom(*zip, chosen, folder); room.failed())
+        return room;
 
     const bool folderWasThere = folder.isDirectory();
     if (const auto made = folder.createDirectory(); made.failed())

@@ -44,7 +44,8 @@ public:
                               int compressionLevel, const Monitor& monitor = {});
 
     /** Extracts the entries the filter takes into the folder (made when missing), replacing files
-        of the same name. On failure, nothing of the archive is left in the folder. */
+        of the same name, once the disk is found to have room for them all. On failure, nothing of
+        the archive is left in the folder. */
     static juce::Result unpack(const juce::File& archive, const juce::File& folder, const NameFilter& filter,
                                const Monitor& monitor = {});
 

@@ -87,26 +87,47 @@ using Member = std::variant<int SystemModel::*, bool SystemModel::*, double Syst
                             float SystemModel::*, Colour SystemModel::*, Font SystemModel::*>;
 
 /** The values the preferences offer for a numeric setting (for a font, its height): a range, or
-    a few choices when there are any. A value loaded from the file is brought into it, so that the
-    rules that divide by a setting, loop on it or allocate by it never see another. */
+    a few choices within it when there are any. A value loaded from the file must lie in it, so
+    that the rules that divide by a setting, loop on it or allocate by it never see another. */
 struct Limits
 {
     double low;
     double high;
     std::vector<double> choices{};
 
-    /** The nearest value allowed; the fallback for a value that is no number. */
+    /** The value itself, or within the range the nearest choice; the fallback for a value
+        outside the range or no number at all (a hand edit or damage, not a near miss). */
     double apply(double value, double fallback) const
     {
-        if (std::isnan(value))
+        if (!(value >= low && value <= high))
             return fallback;
         if (choices.empty())
-            return juce::jlimit(low, high, value);
+            return value;
         return *std::min_element(choices.begin(), choices.end(),
                                  [value](double a, double b)
                                  { return std::abs(a - value) < std::abs(b - value); });
     }
 };
+
+/** Whether the text is a number as the settings file stores one: decimal digits with an optional
+    sign, and for a floating-point setting a fraction and an exponent. "abc", "nan", "inf" and an
+    empty text are none. */
+bool isNumberText(const String& text, bool integer)
+{
+    auto rest = text.startsWithChar('-') || text.startsWithChar('+') ? text.substring(1) : text;
+    if (!integer && rest.containsAnyOf("eE"))
+    {
+        auto exponent = rest.fromFirstOccurrenceOf("e", false, true);
+        rest = rest.upToFirstOccurrenceOf("e", false, true);
+        if (exponent.startsWithChar('-') || exponent.startsWithChar('+'))
+            exponent = exponent.substring(1);
+        if (exponent.isEmpty() || !exponent.containsOnly("0123456789"))
+            return false;
+    }
+    const auto digits = integer ? rest : rest.removeCharacters(".");
+    const int points = rest.length() - digits.length();
+    return digits.isNotEmpty() && digits.containsOnly("0123456789") && points <= 1;
+}
 
 /** One setting: its key, the member that holds it, its default (colours as their stored text;
     void for the fonts, whose default comes from the look and feel) and, for numbers and fonts,
@@ -249,28 +270,38 @@ struct TextForm
     static void parse(Font& value, const String& text) { value = Font::fromString(text); }
 };
 
-/** Brings a loaded value into the values its setting allows. */
+/** Brings a loaded value into the values its setting allows, given the text it was read from;
+    true when the value had to change. */
 struct Limited
 {
-    static void apply(int& value, const Limits& limits, const var& fallback)
+    template <typename Number>
+    static bool applyTo(Number& value, bool number, const Limits& limits, double fallback)
     {
-        value = static_cast<int>(limits.apply(value, fallback));
+        const auto before = value;
+        value = static_cast<Number>(number ? limits.apply(static_cast<double>(value), fallback) : fallback);
+        return !number || value != before;
     }
-    static void apply(double& value, const Limits& limits, const var& fallback)
+    static bool apply(int& value, const String& text, const Limits& limits, const var& fallback)
     {
-        value = limits.apply(value, fallback);
+        return applyTo(value, isNumberText(text, true), limits, fallback);
     }
-    static void apply(float& value, const Limits& limits, const var& fallback)
+    static bool apply(double& value, const String& text, const Limits& limits, const var& fallback)
     {
-        value = static_cast<float>(limits.apply(value, fallback));
+        return applyTo(value, isNumberText(text, false), limits, fallback);
     }
-    static void apply(Font& value, const Limits& limits, const var&)
+    static bool apply(float& value, const String& text, const Limits& limits, const var& fallback)
     {
-        value =
-            value.withHeight(static_cast<float>(limits.apply(value.getHeight(), SystemModel::textFontSize)));
+        return applyTo(value, isNumberText(text, false), limits, fallback);
     }
-    static void apply(bool&, const Limits&, const var&) {}
-    static void apply(Colour&, const Limits&, const var&) {}
+    static bool apply(Font& value, const String&, const Limits& limits, const var&)
+    {
+        auto height = value.getHeight();
+        const bool changed = applyTo(height, true, limits, SystemModel::textFontSize);
+        value = value.withHeight(height);
+        return changed;
+    }
+    static bool apply(bool&, const String&, const Limits&, const var&) { return false; }
+    static bool apply(Colour&, const String&, const Limits&, const var&) { return false; }
 };
 
 /** The settings file, once a damaged one that the framework would read as XML and that its XML
@@ -333,9 +364,18 @@ void SystemModel::initSystemVar()
     {
         const auto text = properties->getValue(setting->key, defaultText(*setting, getDefaultPageTextFont()));
         std::visit([this, &text](auto member) { TextForm::parse(this->*member, text); }, setting->member);
-        if (setting->limits)
+        if (!setting->limits)
+            continue;
+        bool corrected = false;
+        std::visit(
+            [this, setting, &text, &corrected](auto member)
+            { corrected = Limited::apply(this->*member, text, *setting->limits, setting->defaultValue); },
+            setting->member);
+        // What the file holds is what qZ uses: the value taken replaces the text at the next
+        // save, whichever writes the file.
+        if (corrected && properties->containsKey(setting->key))
             std::visit([this, setting](auto member)
-                       { Limited::apply(this->*member, *setting->limits, setting->defaultValue); },
+                       { properties->setValue(setting->key, TextForm::of(this->*member)); },
                        setting->member);
     }
 }

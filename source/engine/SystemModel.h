@@ -99,9 +99,10 @@ public:
     const juce::String& getMainWindowState() const { return mainWindowState; }
     const juce::String& getFileBrowseRoot() const { return fileBrowseRoot; }
 
-    /** Reads every setting from the settings file; absent keys give their defaults, and a number
-        outside the values its preferences row offers is brought to the nearest one (a value that
-        is not a number gives the default). */
+    /** Reads every setting from the settings file; absent keys give their defaults, and so does
+        a number outside the range its preferences row offers, or a text that is no number (within
+        the range, a setting of a few choices takes the nearest). A value so corrected is put back
+        into the settings file, so that the next save stores what qZ uses. */
     void initSystemVar();
     /** Writes every setting into the settings file and saves it at once. */
     void updateSystemAttrib();

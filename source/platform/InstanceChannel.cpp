@@ -9,9 +9,23 @@
 
 namespace
 {
-// An abstract-namespace address: a leading zero byte, then the name with the user's id.
-socklen_t makeAddress(const juce::String& name, sockaddr_un& address)
+/** Whether the process at the other end of the connected socket runs as this user. An abstract
+    socket has no file and so no permissions: any local user may bind its name first or connect
+    to it, and only the peer's credentials, which the kernel records, tell who did. */
+bool peerIsThisUser(int fd)
 {
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           length == sizeof(credentials) && credentials.uid == ::getuid();
+}
+
+constexpr int maxMessageBytes = 4096;
+} // namespace
+
+socklen_t InstanceChannel::addressOf(const juce::String& name, sockaddr_un& address)
+{
+    // A leading zero byte, then the name with the user's id.
     std::memset(&address, 0, sizeof(address));
     address.sun_family = AF_UNIX;
     const auto text = (name + "-" + juce::String((int)getuid())).toStdString();
@@ -20,14 +34,11 @@ socklen_t makeAddress(const juce::String& name, sockaddr_un& address)
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-constexpr int maxMessageBytes = 4096;
-} // namespace
-
 InstanceChannel::InstanceChannel(const juce::String& name, Handler onMessage)
     : juce::Thread("Instance channel"), handler(std::move(onMessage))
 {
     sockaddr_un address;
-    const auto length = makeAddress(name, address);
+    const auto length = addressOf(name, address);
     socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
         return;
@@ -58,8 +69,13 @@ void InstanceChannel::run()
             continue;
 
         const int connection = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection >= 0)
+        if (connection < 0)
+            continue;
+        // Another user's process is never heard: it could push boxes into this user's qZ.
+        if (peerIsThisUser(connection))
             handleConnection(connection);
+        else
+            ::close(connection);
     }
 }
 
@@ -83,22 +99,26 @@ void InstanceChannel::handleConnection(int connection)
 
     auto message = juce::String::fromUTF8(received.data(), int(received.size())).trimEnd();
     // The handler is copied so that a message still queued when the channel goes stays safe.
-    juce::MessageManager::callAsync([onMessage = handler, message] {
-        if (onMessage)
-            onMessage(message);
-    });
+    juce::MessageManager::callAsync(
+        [onMessage = handler, message]
+        {
+            if (onMessage)
+                onMessage(message);
+        });
 }
 
 bool InstanceChannel::tellRunningInstance(const juce::String& name, const juce::String& message)
 {
     sockaddr_un address;
-    const auto length = makeAddress(name, address);
+    const auto length = addressOf(name, address);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
 
+    // What listens under the name is trusted only when it is this user's: another user's process
+    // holding it would otherwise keep this user's qZ from starting.
     bool sent = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0)
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && peerIsThisUser(fd))
     {
         const auto line = (message + "\n").toStdString();
         sent = ::write(fd, line.data(), line.size()) == ssize_t(line.size());

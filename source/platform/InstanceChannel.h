@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <sys/un.h>
+
 #include <functional>
 
 /** Carries a message from a second start of the program to the running instance.
@@ -9,7 +11,12 @@
     The framework's single-instance lock keeps a second process from starting, but on Linux it has
     no way to tell the running one. This channel listens on a Unix socket in the abstract namespace
     (named per user, so it needs no file and vanishes with its process); a second start connects,
-    sends one line and ends. Messages are handed to the message thread. */
+    sends one line and ends. Messages are handed to the message thread.
+
+    Any local user can reach a name in the abstract namespace, so both ends check the other's
+    credentials: the channel hears only processes of its own user, and a second start tells only
+    a listener of its own user. A name held by another user's process is as good as free: the
+    channel doesn't listen and the second start finds no running instance. */
 class InstanceChannel : private juce::Thread
 {
 public:
@@ -22,8 +29,13 @@ public:
 
     bool isListening() const { return socketFd >= 0; }
 
-    /** Sends the message to a running instance listening under the name. False when none runs. */
+    /** Sends the message to a running instance listening under the name. False when none of
+        this user's runs (another user's process listening under it gets nothing). */
     static bool tellRunningInstance(const juce::String& name, const juce::String& message);
+
+    /** Fills in the abstract-namespace address of the channel of that name for this user; its
+        length. */
+    static socklen_t addressOf(const juce::String& name, sockaddr_un& address);
 
 private:
     void run() override;

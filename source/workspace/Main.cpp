@@ -105,7 +105,8 @@ void qzApplication::initialise(const juce::String&)
         InstanceChannel::tellRunningInstance(instanceChannelName(), "started"))
     {
         // Another start of the same user's qZ got there first, between the program's entry
-        // asking and now; it has been told, and this one ends without a window.
+        // asking and now; it has been told, and this one ends without a window. A name held by
+        // another user's process tells nobody, and this qZ starts as if it were alone.
         quit();
         return;
     }

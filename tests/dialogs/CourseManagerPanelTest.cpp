@@ -10,6 +10,7 @@
 
 #include "common/LibraryArchives.h"
 #include "harness/CourseManagerWindow.h"
+#include "harness/LoggedLines.h"
 #include "harness/OpenCourse.h"
 
 #include <gtest/gtest.h>
@@ -355,4 +356,18 @@ TEST(CourseManagerPanel, TheSelectionFollowsItsCourseThroughASortAndTheOpenOneSt
         EXPECT_EQ(panel.getButton(CourseManagerPanel::deleteButton).isEnabled(), c.selected != weather)
             << c.selected << " selected, sorted by column " << c.column;
     }
+}
+
+TEST(CourseManagerPanel, AnArchiveWhoseCourseTextIsTooLargeIsNoRowAndIsNamed)
+{
+    ProcessWideObjects objects;
+    writeLibrary();
+    Course large{"2017-0401-0800-00", "Large", "1 Apr 2017 8:00:00am", "3 Apr 2017"};
+    large.notes = String::repeatedString("a", 32 * 1024 * 1024);
+    ASSERT_TRUE(LibraryArchives::add(large));
+
+    LoggedLines log;
+    CourseManagerWindow window;
+    EXPECT_EQ(stemsInRowOrder(window.panel()), juce::StringArray(greetings, station, weather, finished));
+    EXPECT_TRUE(log.contains(LibraryArchives::archiveOf(large.stem).getFullPathName()));
 }

@@ -220,6 +220,52 @@ TEST_F(DocumentManagerTest, OnlyTheFirstTwoOggFilesListedAreExamined)
     EXPECT_EQ(DocumentManager::getCourseFile(DocumentManager::retelling), listing[0]);
 }
 
+TEST_F(DocumentManagerTest, AtStartOnlyTheScratchFilesQzItselfWritesAreDeletedBesideTheLearnersFiles)
+{
+    const auto library = DocumentManager::TempDir().getParentDirectory();
+    const struct
+    {
+        juce::File folder;
+        const char* name;
+        bool deleted;
+    } files[] = {
+        // The settings file's folder: only the framework's scratch file of the settings goes.
+        {library, "system_temp1a2b3c4d.dat", true},
+        {library, "system_tempfe01_2.dat", true},
+        {library, "system_temp0(3).dat", true},
+        {library, ".keep", false},
+        {library, ".notes", false},
+        {library, "vocab_temp42.txt", false},
+        {library, "words.partial", false},
+        {library, ".words.txt.partial", false},
+        {library, "notes_temp1a.dat", false},
+        {library, "system_temp.dat", false},
+        {library, "system_tempxyz.dat", false},
+        {library, "system.dat", false},
+        // The library and the mobile files: only the scratch files of archives and mobile files.
+        {DocumentManager::CourseDir(), ".2017-0402-1530-07.mqz.partial", true},
+        {DocumentManager::CourseDir(), ".notes.partial", false},
+        {DocumentManager::CourseDir(), "words.partial", false},
+        {DocumentManager::CourseDir(), ".keep", false},
+        {DocumentManager::MobileDir(), ".M-2017-0402-1530-07.ogg.partial", true},
+        {DocumentManager::MobileDir(), ".song.mp3.partial", false},
+        {DocumentManager::MobileDir(), ".keep", false},
+        // The temporary folder is qZ's own: anything of a write's kind goes.
+        {DocumentManager::TempDir(), ".2017-0402-1530-07.xml.partial", true},
+        {DocumentManager::TempDir(), "2017-0402-1530-07.xml.partial", true},
+        {DocumentManager::TempDir(), "2017-0402-1530-07_temp1a2b.xml", true},
+        {DocumentManager::TempDir(), ".keep", true},
+        {DocumentManager::TempDir(), "2017-0402-1530-07.xml", false},
+    };
+    for (const auto& file : files)
+        ASSERT_TRUE(file.folder.getChildFile(file.name).create().wasOk()) << file.name;
+
+    DocumentManager::removeInterruptedWrites();
+    for (const auto& file : files)
+        EXPECT_EQ(file.folder.getChildFile(file.name).existsAsFile(), !file.deleted)
+            << file.folder.getFileName() << "/" << file.name;
+}
+
 TEST_F(DocumentManagerTest, ScratchFilesOfKilledWritesAreNeverTakenForCourseFiles)
 {
     const struct

@@ -3,7 +3,9 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 
+#include "common/LibraryArchives.h"
 #include "harness/FileFaults.h"
+#include "harness/LoggedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,51 @@ TEST_F(DueScanTest, TheDayFolderAppearsOnlyWithWholeCopiesAndAFailedFillIsMadeAg
     EXPECT_EQ(today.getChildFile(large.getFileName()).getSize(), large.getSize());
     EXPECT_EQ(today.getNumberOfChildFiles(File::findFiles), 2);
     EXPECT_FALSE(scratch.exists());
+}
+
+TEST_F(DueScanTest, OnlyFoldersNamedAsDayFoldersAreEverTrimmed)
+{
+    const struct
+    {
+        const char* name;
+        bool dayFolder;
+    } folders[] = {
+        {"Automobile-manuals", false},    {"immobile-verbs", false},    {"mobile-", false},
+        {"mobile-notes", false},          {"Mobile-2024-0301", false},  {"my-mobile-2024-0301", false},
+        {"mobile-2024-0301-old", false},  {"mobile-2024-03011", false}, {"mobile-24-0301", false},
+        {"mobile-2024_0301", false},      {"mobile-2024-1301", false},  {"mobile-2024-0300", false},
+        {".mobile-lists.partial", false}, {"mobile-2024-0301", true},   {"mobile-2024-0302", true},
+        {"mobile-2016-1231", true},
+    };
+    for (const auto& folder : folders)
+        ASSERT_TRUE(qzFolder().getChildFile(folder.name).getChildFile("list.txt").create().wasOk());
+
+    const auto kept = [](const char* name)
+    { return qzFolder().getChildFile(name).getChildFile("list.txt").existsAsFile(); };
+
+    // Many of the learner's folders sort before the day folders; of those only the oldest goes.
+    EXPECT_TRUE(DocumentManager::createTomorrowMobileFiles(2));
+    for (const auto& folder : folders)
+        EXPECT_EQ(kept(folder.name), juce::String(folder.name) != "mobile-2016-1231") << folder.name;
+
+    EXPECT_TRUE(DocumentManager::createTomorrowMobileFiles(0));
+    for (const auto& folder : folders)
+        EXPECT_EQ(kept(folder.name), !folder.dayFolder) << folder.name;
+}
+
+TEST_F(DueScanTest, ACourseTextLargerThanACourseTextCanBeIsSkippedUnreadAndTheArchiveNamed)
+{
+    // A megabyte's archive whose course text would take a gigabyte to read, and a small one.
+    LibraryArchives::Course large("2017-0301-1000-00", "Large", "1 Mar 2017", "2 Apr 2017");
+    large.notes = String::repeatedString("a", 32 * 1024 * 1024);
+    LibraryArchives::Course small("2017-0302-1000-00", "Small", "2 Mar 2017", "2 Apr 2017");
+    ASSERT_TRUE(LibraryArchives::add({large, small}));
+
+    LoggedLines log;
+    juce::Array<File> due;
+    int sentences = -1;
+    DocumentManager::getCoursesNeedReview(due, sentences);
+    EXPECT_EQ(names(due), juce::StringArray("2017-0302-1000-00.mqz"));
+    EXPECT_TRUE(log.contains(LibraryArchives::archiveOf(large.stem).getFullPathName()));
+    EXPECT_FALSE(log.contains(LibraryArchives::archiveOf(small.stem).getFullPathName()));
 }

@@ -5,6 +5,7 @@
 
 #include "harness/FileFaults.h"
 #include "harness/ModalAnswerer.h"
+#include "harness/ZeroStream.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,25 @@ juce::MemoryBlock contentOf(const File& file)
 File archiveOfTheCourse()
 {
     return DocumentManager::CourseDir().getChildFile(stem + ".mqz");
+}
+
+/** An archive of the course in the library built entry by entry: each name with its stream. */
+File buildArchive(const std::vector<std::pair<String, juce::InputStream*>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, stream] : entries)
+        builder.addEntry(stream, 1, name, juce::Time::getCurrentTime());
+    const auto file = archiveOfTheCourse();
+    EXPECT_TRUE(file.getParentDirectory().createDirectory().wasOk());
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(builder.writeToStream(out, nullptr));
+    return file;
+}
+
+juce::InputStream* bytes(const String& text)
+{
+    return new juce::MemoryInputStream(text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
 }
 } // namespace
 
@@ -127,4 +147,46 @@ TEST(LibraryArchive, AFileNamedLikeAnArchiveThatIsNoneOpensNothing)
     int sentences = -1;
     DocumentManager::getCoursesNeedReview(due, sentences);
     EXPECT_TRUE(due.isEmpty());
+}
+
+TEST(LibraryArchive, ReviewingAnArchiveUnpacksOnlyTheFilesOfItsCourse)
+{
+    std::vector<std::pair<String, juce::InputStream*>> entries;
+    for (const auto* ending : {".xml", ".smg", ".ogg", "-retell.ogg"})
+        entries.push_back({stem + ending, bytes(String("the course's ") + ending)});
+    for (const auto* other : {"2017-0101-0000-00.xml", "2017-0101-0000-00.smg", "notes.xml", "song.ogg"})
+        entries.push_back({other, bytes("not the course's")});
+    for (int i = 0; i < 20000; ++i)
+        entries.push_back({String(i) + ".ogg", bytes("o")});
+
+    ASSERT_TRUE(DocumentManager::unpackDocument(buildArchive(entries)));
+    juce::StringArray unpacked;
+    for (const auto& file :
+         DocumentManager::TempDir().findChildFiles(File::findFiles | File::findDirectories, true, "*"))
+        unpacked.add(file.getFileName());
+    unpacked.sort(false);
+    EXPECT_EQ(unpacked, juce::StringArray(stem + "-retell.ogg", stem + ".ogg", stem + ".smg", stem + ".xml"));
+    EXPECT_EQ(inTemp(stem + ".smg").loadFileAsString(), "the course's .smg");
+}
+
+TEST(LibraryArchive, AnArchiveWhoseCourseFileIsLargerThanSuchAFileCanBeIsNotUnpacked)
+{
+    const struct
+    {
+        const char* ending;
+        juce::int64 size;
+    } cases[] = {
+        {".xml", 32 * 1024 * 1024 + 1},  // a course text, bounded as a courseware file's
+        {".smg", 256 * 1024 * 1024 + 1}, // a waveform file, the same way
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::pair<String, juce::InputStream*>> entries{{stem + ".ogg", bytes("audio")}};
+        for (const auto* ending : {".xml", ".smg"})
+            entries.push_back({stem + ending, String(ending) == c.ending
+                                                  ? (juce::InputStream*)new ZeroStream(c.size)
+                                                  : bytes("<COURSE/>")});
+        EXPECT_FALSE(DocumentManager::unpackDocument(buildArchive(entries))) << c.ending;
+        EXPECT_FALSE(DocumentManager::TempDir().exists()) << c.ending;
+    }
 }

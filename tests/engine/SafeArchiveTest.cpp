@@ -226,3 +226,18 @@ TEST_F(SafeArchiveTest, UnpackingTakesOnlyTheWorkingSetsKindsAndReplacesThem)
         archiveWithEntries(scratch.getChildFile("other.mqz"), {{"readme.txt", "hello"}});
     EXPECT_TRUE(SafeArchive::unpack(nothingOfOurs, unpacked, DocumentManager::isWorkingSetName).failed());
 }
+
+TEST_F(SafeArchiveTest, AnUnpackThatTheDiskHasNoRoomForWritesNothing)
+{
+    const auto files = sources(scratch.getChildFile("course"), 3, 3 * 1024 * 1024);
+    ASSERT_TRUE(SafeArchive::write(target, files, 9).wasOk());
+    SmallDisk disk(unpacked, 1024 * 1024);
+    if (!disk.holds())
+        GTEST_SKIP() << "only a test run as root can put a small disk on a folder";
+
+    const auto result = SafeArchive::unpack(target, unpacked, nullptr);
+    EXPECT_TRUE(result.failed());
+    // Found before any entry is written, not by a write that filled the disk.
+    EXPECT_TRUE(result.getErrorMessage().contains("no room")) << result.getErrorMessage();
+    EXPECT_TRUE(FolderContents::namesIn(unpacked).isEmpty());
+}

@@ -319,7 +319,7 @@ TEST_F(SystemModelTest, StoredTextsReadOnlyAsTheirParseGives)
     EXPECT_FALSE(model.fbAutoPlay);
     EXPECT_FALSE(model.transWhenReview);
     EXPECT_FALSE(model.pagesHorArrange) << "only the stored key PageHorArrange counts";
-    EXPECT_EQ(model.pageWidth, 300) << "what the parse gives (0), brought into the page widths allowed";
+    EXPECT_EQ(model.pageWidth, 660) << "a text that is no number gives the default";
     EXPECT_EQ(model.areaBgColour, juce::Colour::fromString("not a colour"));
 
     model.updateSystemAttrib();
@@ -424,7 +424,7 @@ TEST_F(SystemModelTest, DamagedSettingsFilesFallBackToDefaultsAndAreWrittenAfres
              f.replaceWithText(
                  "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"PageWidth\" val=\"5\"/></PROPERTIES>");
          },
-         {300}}, // the framework still reads its own plain form; 5 px is brought to the narrowest page
+         {660}}, // the framework still reads its own plain form; 5 px is no page width, so the default
         {"random bytes",
          [](const juce::File& f)
          {
@@ -455,54 +455,94 @@ TEST_F(SystemModelTest, DamagedSettingsFilesFallBackToDefaultsAndAreWrittenAfres
     }
 }
 
-TEST_F(SystemModelTest, HandEditedNumbersAreBroughtIntoTheValuesAllowed)
+TEST_F(SystemModelTest, HandEditedNumbersOutsideTheirRangeOrNoNumbersTakeTheDefaultAndThatIsWhatIsSaved)
 {
     struct Case
     {
         const char* key;
         const char* text;
         std::function<bool(const SystemModel&)> holds;
+        const char* saved; // null for a font, whose text form is the framework's
     };
     const Case cases[] = {
-        {"PageWidth", "0", [](auto& m) { return m.pageWidth == 300; }},
-        {"PageHeight", "99999", [](auto& m) { return m.pageHeight == 3000; }},
-        {"FbLoopTimes", "99999999999999", [](auto& m) { return m.fbLoopTimes == 50; }},
-        {"MobUnfTimes", "-2147483649", [](auto& m) { return m.mobUnfTimes == 1; }},
-        {"Language", "0", [](auto& m) { return m.language == 1; }},
-        {"IntervalSequence", "8", [](auto& m) { return m.intervalSequence == 7; }},
-        {"MaxIntervalDays", "100", [](auto& m) { return m.maxIntervalDays == 89; }},
-        {"MaxIntervalDays", "-4", [](auto& m) { return m.maxIntervalDays == 3; }},
-        {"PageNumberPlace", "-1", [](auto& m) { return m.pageNumberPlace == 0; }},
-        {"ForeignFontStyle", "8", [](auto& m) { return m.foreignFontStyle == 7; }},
-        {"AtLeastUnreview", "0", [](auto& m) { return m.atLeastUnreview == 1; }},
-        {"AtMostWhenReviewWrong", "0", [](auto& m) { return m.atMostWhenReviewWrong == 1; }},
-        {"KeepPreviousMobileDir", "-3", [](auto& m) { return m.keepPreviousMobileDir == 0; }},
-        {"AudioRenderChanels", "0", [](auto& m) { return m.audioRenderChanels == 1; }},
-        {"AudioRenderQualityLevel", "10", [](auto& m) { return m.audioRenderQualityLevel == 9; }},
-        {"AudioRenderSampleRate", "0", [](auto& m) { return m.audioRenderSampleRate == 11025.0; }},
-        {"AudioRenderSampleRate", "44000.5", [](auto& m) { return m.audioRenderSampleRate == 44100.0; }},
-        {"AudioRenderSampleRate", "nan", [](auto& m) { return m.audioRenderSampleRate == 44100.0; }},
-        {"DictateInterval", "-1", [](auto& m) { return m.dictateInterval == 0.0; }},
-        {"DictateInterval", "1e308", [](auto& m) { return m.dictateInterval == 5.0; }},
-        {"AutoSplitIntervalMinLength", "0", [](auto& m) { return m.autoSplitIntervalMinLength == 0.2; }},
-        {"AutoSplitSentenceMinLength", "nan", [](auto& m) { return m.autoSplitSentenceMinLength == 2.0; }},
-        {"AutoSplitIntervalMinLevel", "0", [](auto& m) { return m.autoSplitIntervalMinLevel == -20.0f; }},
-        {"MobUnfInterval", "-0.5", [](auto& m) { return m.mobUnfInterval == 0.0; }},
-        {"ForeignFont", "Serif; 500.0 Bold", [](auto& m) { return m.foreignFont.getHeight() == 35.0f; }},
-        {"NativeFont", "Serif; 1.0", [](auto& m) { return m.nativeFont.getHeight() == 20.0f; }},
-        {"NativeFont", "Serif; 0", [](auto& m) { return m.nativeFont.getHeight() == 20.0f; }},
+        {"PageWidth", "0", [](auto& m) { return m.pageWidth == 660; }, "660"},
+        {"PageHeight", "99999", [](auto& m) { return m.pageHeight == 550; }, "550"},
+        {"FbLoopTimes", "99999999999999", [](auto& m) { return m.fbLoopTimes == 3; }, "3"},
+        {"MobUnfTimes", "-2147483649", [](auto& m) { return m.mobUnfTimes == 3; }, "3"},
+        {"Language", "0", [](auto& m) { return m.language == 2; }, "2"},
+        {"IntervalSequence", "8", [](auto& m) { return m.intervalSequence == 6; }, "6"},
+        // Within the range, a setting of a few choices takes the nearest one.
+        {"MaxIntervalDays", "100", [](auto& m) { return m.maxIntervalDays == 89; }, "89"},
+        {"MaxIntervalDays", "-4", [](auto& m) { return m.maxIntervalDays == 13; }, "13"},
+        {"PageNumberPlace", "-1", [](auto& m) { return m.pageNumberPlace == 5; }, "5"},
+        {"ForeignFontStyle", "8", [](auto& m) { return m.foreignFontStyle == 0; }, "0"},
+        {"AtLeastUnreview", "0", [](auto& m) { return m.atLeastUnreview == 1; }, "1"},
+        {"AtMostWhenReviewWrong", "0", [](auto& m) { return m.atMostWhenReviewWrong == 2; }, "2"},
+        {"KeepPreviousMobileDir", "-5", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"KeepPreviousMobileDir", "abc", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"KeepPreviousMobileDir", "nan", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"KeepPreviousMobileDir", "0x10", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"KeepPreviousMobileDir", "", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"KeepPreviousMobileDir", "3 days", [](auto& m) { return m.keepPreviousMobileDir == 2; }, "2"},
+        {"AudioRenderChanels", "0", [](auto& m) { return m.audioRenderChanels == 1; }, "1"},
+        {"AudioRenderQualityLevel", "10", [](auto& m) { return m.audioRenderQualityLevel == 6; }, "6"},
+        {"AudioRenderSampleRate", "0", [](auto& m) { return m.audioRenderSampleRate == 44100.0; }, "44100.0"},
+        {"AudioRenderSampleRate", "48000.5", [](auto& m) { return m.audioRenderSampleRate == 48000.0; },
+         "48000.0"},
+        {"AudioRenderSampleRate", "nan", [](auto& m) { return m.audioRenderSampleRate == 44100.0; },
+         "44100.0"},
+        {"DictateInterval", "-1", [](auto& m) { return m.dictateInterval == 1.0; }, "1.0"},
+        {"DictateInterval", "1e308", [](auto& m) { return m.dictateInterval == 1.0; }, "1.0"},
+        {"DictateInterval", "inf", [](auto& m) { return m.dictateInterval == 1.0; }, "1.0"},
+        {"DictateInterval", "2,5", [](auto& m) { return m.dictateInterval == 1.0; }, "1.0"},
+        {"AutoSplitIntervalMinLength", "0", [](auto& m) { return m.autoSplitIntervalMinLength == 0.5; },
+         "0.5"},
+        {"AutoSplitSentenceMinLength", "nan", [](auto& m) { return m.autoSplitSentenceMinLength == 2.0; },
+         "2.0"},
+        {"AutoSplitIntervalMinLevel", "0", [](auto& m) { return m.autoSplitIntervalMinLevel == -42.0f; },
+         "-42.0"},
+        {"MobUnfInterval", "-0.5", [](auto& m) { return m.mobUnfInterval == 0.9; }, "0.9"},
+        {"ForeignFont", "Serif; 500.0 Bold",
+         [](auto& m) { return m.foreignFont.getHeight() == 26.0f && m.foreignFont.isBold(); }, nullptr},
+        {"NativeFont", "Serif; 1.0", [](auto& m) { return m.nativeFont.getHeight() == 26.0f; }, nullptr},
+        {"NativeFont", "Serif; 0", [](auto& m) { return m.nativeFont.getHeight() == 26.0f; }, nullptr},
     };
     for (auto& c : cases)
     {
         storeInFile({{c.key, c.text}});
-        SystemModel model(lookAndFeel);
-        EXPECT_TRUE(c.holds(model)) << c.key << " = " << c.text;
-
-        // The file keeps what it holds until the settings are next stored.
-        EXPECT_EQ(model.getProperties().getValue(c.key), c.text);
-        const auto range = SystemModel::getAllowedRange(c.key);
-        EXPECT_FALSE(range.isEmpty()) << c.key;
+        {
+            SystemModel model(lookAndFeel);
+            EXPECT_TRUE(c.holds(model)) << c.key << " = " << c.text;
+            EXPECT_FALSE(SystemModel::getAllowedRange(c.key).isEmpty()) << c.key;
+        }
+        // The next save, whatever makes it (here the end of the model), stores what was used.
+        const auto saved = openSettingsFile()->getValue(c.key);
+        if (c.saved != nullptr)
+        {
+            EXPECT_EQ(saved, c.saved) << c.key << " = " << c.text;
+        }
+        SystemModel reread(lookAndFeel);
+        EXPECT_TRUE(c.holds(reread)) << c.key << " = " << c.text << ", saved as " << saved;
     }
     EXPECT_TRUE(SystemModel::getAllowedRange("AreaBgColour").isEmpty());
     EXPECT_TRUE(SystemModel::getAllowedRange("FbAutoPlay").isEmpty());
+}
+
+TEST_F(SystemModelTest, NumbersWithinTheirRangeAreUsedAndStoredAsWritten)
+{
+    storeInFile({{"KeepPreviousMobileDir", "0"},
+                 {"PageWidth", "1800"},
+                 {"DictateInterval", "0.25"},
+                 {"AutoSplitIntervalMinLevel", "-70"},
+                 {"MobUnfInterval", "3"}});
+    {
+        SystemModel model(lookAndFeel);
+        EXPECT_EQ(model.keepPreviousMobileDir, 0);
+        EXPECT_EQ(model.pageWidth, 1800);
+        EXPECT_EQ(model.dictateInterval, 0.25);
+        EXPECT_EQ(model.autoSplitIntervalMinLevel, -70.0f);
+        EXPECT_EQ(model.mobUnfInterval, 3.0);
+    }
+    EXPECT_EQ(openSettingsFile()->getValue("AutoSplitIntervalMinLevel"), "-70");
+    EXPECT_EQ(openSettingsFile()->getValue("MobUnfInterval"), "3");
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace
@@ -74,4 +75,18 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
+}
+
+SmallDisk::SmallDisk(const juce::File& folderToHold, juce::int64 bytes) : folder(folderToHold)
+{
+    const auto options = "size=" + juce::String(bytes) + ",mode=0755";
+    mounted =
+        folder.createDirectory().wasOk() && ::mount("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs",
+                                                    MS_NOSUID | MS_NODEV, options.toRawUTF8()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted)
+        ::umount2(folder.getFullPathName().toRawUTF8(), MNT_DETACH);
 }

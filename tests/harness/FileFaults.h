@@ -55,3 +55,21 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(FileSizeLimit)
 };
+
+/** Puts a small disk of its own (a memory file system of that many bytes) on a folder for its
+    lifetime, as a nearly full disk holds the folder; only root may mount one. */
+class SmallDisk
+{
+public:
+    SmallDisk(const juce::File& folder, juce::int64 bytes);
+    ~SmallDisk();
+
+    /** Whether the disk is in place; a test without it skips. */
+    bool holds() const { return mounted; }
+
+private:
+    juce::File folder;
+    bool mounted = false;
+
+    JUCE_DECLARE_NON_COPYABLE(SmallDisk)
+};

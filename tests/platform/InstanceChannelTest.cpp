@@ -1,5 +1,7 @@
 #include "platform/InstanceChannel.h"
 
+#include "harness/OtherUserProcess.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -24,10 +26,13 @@ TEST(InstanceChannel, SecondStartReachesTheRunningInstanceOnTheMessageThread)
     const auto name = uniqueName();
     juce::StringArray received;
     bool onMessageThread = false;
-    InstanceChannel running(name, [&](const juce::String& message) {
-        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-        received.add(message);
-    });
+    InstanceChannel running(name,
+                            [&](const juce::String& message)
+                            {
+                                onMessageThread =
+                                    juce::MessageManager::getInstance()->isThisTheMessageThread();
+                                received.add(message);
+                            });
     ASSERT_TRUE(running.isListening());
 
     EXPECT_TRUE(InstanceChannel::tellRunningInstance(name, "started"));
@@ -52,4 +57,37 @@ TEST(InstanceChannel, OnlyOneListenerPerNameAndNoneAfterItEnds)
     EXPECT_FALSE(InstanceChannel::tellRunningInstance(name, "started"));
     InstanceChannel again(name, [](const juce::String&) {});
     EXPECT_TRUE(again.isListening());
+}
+
+TEST(InstanceChannel, AnotherUsersProcessHoldingTheNameIsNeitherToldNorTakenForARunningInstance)
+{
+    if (!OtherUserProcess::isAvailable())
+        GTEST_SKIP() << "only a test run as root can run a process as another user";
+    const auto name = uniqueName();
+    OtherUserProcess other(OtherUserProcess::Role::holdTheName, name);
+    ASSERT_TRUE(other.isReady());
+
+    InstanceChannel channel(name, [](const juce::String&) {});
+    EXPECT_FALSE(channel.isListening());
+    EXPECT_FALSE(InstanceChannel::tellRunningInstance(name, "started"));
+    EXPECT_EQ(other.stop(), 0) << "a line reached another user's process";
+}
+
+TEST(InstanceChannel, OnlyTheSameUsersStartsAreHeard)
+{
+    if (!OtherUserProcess::isAvailable())
+        GTEST_SKIP() << "only a test run as root can run a process as another user";
+    const auto name = uniqueName();
+    juce::StringArray received;
+    InstanceChannel running(name, [&](const juce::String& message) { received.add(message); });
+    ASSERT_TRUE(running.isListening());
+
+    {
+        OtherUserProcess other(OtherUserProcess::Role::sendALine, name);
+        ASSERT_TRUE(other.isReady()) << "another user's process could not even connect";
+    }
+    // Connections are heard in turn: once this user's line has arrived, the other's was handled.
+    EXPECT_TRUE(InstanceChannel::tellRunningInstance(name, "mine"));
+    ASSERT_TRUE(pumpUntil([&] { return received.contains("mine"); }));
+    EXPECT_EQ(received, juce::StringArray("mine"));
 }

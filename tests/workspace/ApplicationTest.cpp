@@ -6,6 +6,7 @@
 #include "workspace/QzLookAndFeel.h"
 
 #include "harness/ModalAnswerer.h"
+#include "harness/OtherUserProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,19 @@ TEST(Application, SecondStartShowsTheBoxInTheRunningInstance)
     EXPECT_EQ(app.getMainWindow(), window);
     EXPECT_TRUE(window->isVisible());
     app.shutdown();
+}
+
+TEST(Application, StartsAsUsualWhenAnotherUsersProcessHoldsTheChannelName)
+{
+    if (!OtherUserProcess::isAvailable())
+        GTEST_SKIP() << "only a test run as root can run a process as another user";
+    OtherUserProcess other(OtherUserProcess::Role::holdTheName, qzApplication::instanceChannelName());
+    ASSERT_TRUE(other.isReady());
+
+    qzApplication app;
+    app.initialise({});
+    ASSERT_NE(app.getMainWindow(), nullptr) << "qZ ended at once, without a window";
+    EXPECT_TRUE(app.getMainWindow()->isVisible());
+    app.shutdown();
+    EXPECT_EQ(other.stop(), 0) << "a line reached another user's process";
 }
