@@ -35,14 +35,23 @@ void ToolWindowState::prepareToShow(juce::Component& window)
     x->xChangeProperty(display, handle, atomNamed(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                        reinterpret_cast<const unsigned char*>(states.data()), (int)states.size());
 
-    if ((style & juce::ComponentPeer::windowIsResizable) == 0)
-        if (auto* hints = x->xAllocSizeHints())
+    // The hints replace each other whole: the place the window was put at goes with them, or the
+    // window manager places the window itself (in a corner, over what the learner works on).
+    if (auto* hints = x->xAllocSizeHints())
+    {
+        const auto bounds = (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).toNearestInt();
+        hints->x = bounds.getX();
+        hints->y = bounds.getY();
+        hints->width = bounds.getWidth();
+        hints->height = bounds.getHeight();
+        hints->flags = USPosition | USSize;
+        if ((style & juce::ComponentPeer::windowIsResizable) == 0)
         {
-            const auto bounds = peer->getBounds();
             hints->min_width = hints->max_width = bounds.getWidth();
             hints->min_height = hints->max_height = bounds.getHeight();
-            hints->flags = PMinSize | PMaxSize;
-            x->xSetWMNormalHints(display, handle, hints);
-            x->xFree(hints);
+            hints->flags |= PMinSize | PMaxSize;
         }
+        x->xSetWMNormalHints(display, handle, hints);
+        x->xFree(hints);
+    }
 }

@@ -15,7 +15,7 @@ class ToolWindowState
 public:
     /** For a hidden window on the desktop: above the others (when the component is always on
         top), without a taskbar entry (unless its style asks for one), and, when its style isn't
-        resizable, fixed at its present size. */
+        resizable, fixed at its present size; kept where it was put. */
     static void prepareToShow(juce::Component& window);
 
     ToolWindowState() = delete;

@@ -152,7 +152,8 @@ TEST_F(PreferencesWindowTest, CommandAndKeyToggleAnAlwaysOnTopWindowOfItsOwn)
     ASSERT_TRUE(window.isOnDesktop());
     EXPECT_TRUE(window.isAlwaysOnTop());
     EXPECT_TRUE(window.isOpaque());
-    EXPECT_TRUE(window.getName().isEmpty()) << "the title bar carries no text";
+    EXPECT_TRUE(window.getName().trim().isEmpty())
+        << "the title bar carries no text, not even the window manager's stand-in for none";
     const int style = window.getPeer()->getStyleFlags();
     EXPECT_NE(0, style & juce::ComponentPeer::windowHasTitleBar);
     EXPECT_NE(0, style & juce::ComponentPeer::windowHasCloseButton);
