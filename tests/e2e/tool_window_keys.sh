@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Keys typed for a window that was just asked for go into it, whatever the learner clicked before:
+# F4 right after a click on the waveform strip opens the notes editor as the active window, so
+# that Delete and "s" typed at once land in the notes and never remove or split a sentence; the
+# same for Ctrl+comma (the preferences) after a click on the pages. The window asked for last
+# lies on top of the other tool windows, and the mixer stays above the main window when it is
+# shown again and the main window is clicked. Keys go to whatever window is active, as typed keys
+# do: the main window is never activated by its id before them.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+app="$1"
+qz_make_home
+
+recording="$HOME/tools.wav"
+qz_write_tones "$recording" 2 3
+qz_write_lyrics "$recording" 2 "First line" "Second line" "Third line"
+
+qz_start "$app"
+main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+qz_open_recording "$main_window" "$recording"
+qz_wait_main_title '^qZ - tools ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_activate "$main_window"
+course_text="$(qz_course_text)"
+[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+qz_locate "$main_window"
+strip_x=$((X + 300)) strip_y=$((Y + 60))
+page_x=$((X + 400)) page_y=$((Y + 350))
+# A point of the pages near the main window's bottom left corner, beside the centred tool windows.
+free_x=$((X + 60)) free_y=$((Y + HEIGHT - 150))
+
+sentences() { grep -o '<SENTENCE' "$course_text" | wc -l; }
+
+# Waits up to 10 s for a window of qZ other than the main window to be the active one; prints it.
+wait_active_tool_window() {
+    local i active
+    for (( i = 0; i < 100; i++ )); do
+        active="$(xdotool getactivewindow 2>/dev/null)"
+        if [ -n "$active" ] && [ "$active" != "$main_window" ] \
+            && [ "$(xdotool getwindowpid "$active" 2>/dev/null)" = "$QZ_PID" ]; then
+            echo "$active"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The managed windows from the bottom of the stack to its top.
+stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do printf '%d\n' "$id"; done
+}
+
+# Whether window $1 lies above window $2 in the stack.
+above() {
+    local order
+    order="$(stacking)"
+    [ "$(grep -nx "$1" <<< "$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<< "$order" | cut -d: -f1)" ]
+}
+
+# Clicks the preferences window's Cancel button.
+cancel_preferences() {
+    qz_locate "$1"
+    xdotool mousemove "$((X + 404 + 35))" "$((Y + 430 + 12))" click 1
+}
+
+# 1. The notes editor after a click on the strip: the keys typed at once are notes.
+xdotool mousemove "$strip_x" "$strip_y" click 1
+sleep 0.3
+xdotool key F4 Delete
+xdotool type --delay 30 "hello s"
+notes="$(wait_active_tool_window)" || { qz_screenshot qz-notes-not-active; qz_fail "F4 left the main window active"; }
+sleep 1
+[ "$(sentences)" -eq 3 ] || { qz_screenshot qz-notes-keys-edited; qz_fail "keys typed for the notes left $(sentences) sentences"; }
+qz_screenshot qz-notes-typed
+# OK stores the notes in the course text.
+qz_locate "$notes"
+xdotool mousemove "$((X + WIDTH - 117))" "$((Y + HEIGHT - 18))" click 1
+for (( i = 0; i < 100; i++ )); do grep -q 'Notes="hello s"' "$course_text" && break; sleep 0.1; done
+grep -q 'Notes="hello s"' "$course_text" \
+    || { qz_screenshot qz-notes-not-stored; qz_fail "the notes hold \"$(grep -o 'Notes="[^"]*"' "$course_text")\""; }
+
+# 2. The preferences after a click on the pages: Delete goes to them, not to the course.
+xdotool mousemove "$page_x" "$page_y" click 1
+sleep 0.3
+xdotool key ctrl+comma Delete
+preferences="$(wait_active_tool_window)" || { qz_screenshot qz-preferences-not-active; qz_fail "Ctrl+comma left the main window active"; }
+sleep 1
+[ "$(sentences)" -eq 3 ] || qz_fail "Delete typed for the preferences left $(sentences) sentences"
+[ "$(xdotool getwindowgeometry "$preferences" | awk '/Geometry/ {print $2}')" = 615x460 ] \
+    || qz_fail "the active window is not the preferences window"
+# Cancel closes them unchanged.
+cancel_preferences "$preferences"
+for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
+qz_window_sized 615x460 >/dev/null && qz_fail "Escape left the preferences open"
+
+# 3. F4, F5 and Ctrl+comma, each after a click in the main window beside the tool windows: the
+# window asked for last is active and on top of the others.
+ask_in_main_window() {
+    xdotool mousemove "$free_x" "$free_y" click 1
+    sleep 0.3
+    xdotool key "$1"
+}
+ask_in_main_window F4
+notes="$(wait_active_tool_window)" || qz_fail "F4 opened no active notes editor"
+ask_in_main_window F5
+for (( i = 0; i < 100; i++ )); do mixer="$(wait_active_tool_window)" && [ "$mixer" != "$notes" ] && break; sleep 0.1; done
+[ -n "$mixer" ] && [ "$mixer" != "$notes" ] || qz_fail "F5 left the mixer inactive"
+ask_in_main_window ctrl+comma
+for (( i = 0; i < 100; i++ )); do preferences="$(qz_window_sized 615x460)" && break; sleep 0.1; done
+[ -n "$preferences" ] || qz_fail "Ctrl+comma opened no preferences"
+for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$preferences" ] && break; sleep 0.1; done
+qz_screenshot qz-three-tool-windows
+[ "$(xdotool getactivewindow)" = "$preferences" ] || qz_fail "the preferences asked for last are not active"
+above "$preferences" "$notes" || qz_fail "the preferences lie under the notes editor"
+above "$preferences" "$mixer" || qz_fail "the preferences lie under the mixer"
+cancel_preferences "$preferences"
+for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
+
+# 4. The mixer hidden and shown again keeps its place above the main window.
+ask_in_main_window F5
+for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable || break; sleep 0.1; done
+ask_in_main_window F5
+for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable && break; sleep 0.1; done
+xdotool mousemove "$free_x" "$free_y" click 1
+sleep 1
+qz_screenshot qz-mixer-shown-again
+above "$mixer" "$main_window" || qz_fail "the mixer shown again lies under the main window after a click in it"
+[ "$(sentences)" -eq 3 ] || qz_fail "the course has $(sentences) sentences at the end"
+
+qz_quit "$main_window"
+echo "PASS"
