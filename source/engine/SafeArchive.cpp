@@ -300,6 +300,14 @@ std::unique_ptr<juce::ZipFile> SafeArchive::open(const juce::File& archive)
     auto zip = std::make_unique<juce::ZipFile>(archive);
     if (zip->getNumEntries() == 0)
         return nullptr;
+    // The framework keeps an entry's name as the bytes it found; a name that ends inside a UTF-8
+    // sequence makes its string functions read past the name's end.
+    for (int i = 0; i < zip->getNumEntries(); ++i)
+    {
+        const auto& name = zip->getEntry(i)->filename;
+        if (!juce::CharPointer_UTF8::isValidString(name.toRawUTF8(), (int)name.getNumBytesAsUTF8()))
+            return nullptr;
+    }
     return zip;
 }
 

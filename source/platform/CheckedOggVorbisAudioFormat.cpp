@@ -50,6 +50,24 @@ struct Source
         return (long)(source.input.getPosition() - source.start);
     }
 };
+/** Whether a file that claims samples gives some at its start. A damaged file can claim a
+    length while no packet of it decodes; libvorbisfile's seek in such a file then moves memory
+    past the end of its own buffer (seen with libogg 1.3.5 and libvorbisfile 1.3.7). */
+bool firstPacketDecodes(OggVorbis_File& file)
+{
+    if (ov_pcm_total(&file, -1) <= 0)
+        return true;
+    float** pcm = nullptr;
+    int section = 0;
+    // A hole (a page missing) may come before the first samples; a few of them are allowed.
+    for (int tries = 0; tries < 8; ++tries)
+    {
+        const long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got != OV_HOLE)
+            return got > 0;
+    }
+    return false;
+}
 } // namespace
 
 bool CheckedOggVorbisAudioFormat::streamsMatchFirst(juce::InputStream& stream)
@@ -71,6 +89,7 @@ bool CheckedOggVorbisAudioFormat::streamsMatchFirst(juce::InputStream& stream)
             const auto* info = ov_info(&file, (int)i);
             matching = info != nullptr && info->channels == first->channels && info->rate == first->rate;
         }
+        matching = matching && firstPacketDecodes(file);
         ov_clear(&file);
     }
     return stream.setPosition(start) && matching;

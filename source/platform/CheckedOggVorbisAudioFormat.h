@@ -9,7 +9,8 @@
     the whole file: a later stream with fewer channels makes it copy channels that the decoder
     never gave (a crash), one with another rate plays at the wrong speed. So the streams are
     first listed through libvorbisfile here, and a file is handed on only when every stream has
-    the first one's channel count and rate; otherwise it opens as no Ogg Vorbis file at all. */
+    the first one's channel count and rate, and whose start decodes when it claims a length;
+    otherwise it opens as no Ogg Vorbis file at all. */
 class CheckedOggVorbisAudioFormat : public juce::OggVorbisAudioFormat
 {
 public:
@@ -17,7 +18,7 @@ public:
                                              bool deleteStreamIfOpeningFails) override;
 
     /** Whether the stream, from its current position on, is Ogg Vorbis whose every chained
-        stream has the first one's channel count and sample rate; the stream is left where it
-        was. */
+        stream has the first one's channel count and sample rate, and whose first samples decode
+        when it claims any; the stream is left where it was. */
     static bool streamsMatchFirst(juce::InputStream& stream);
 };

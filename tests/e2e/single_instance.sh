@@ -25,12 +25,6 @@ qz_press "$alert" Return
 for (( i = 0; i < 50; i++ )); do qz_wait_titled 0 "Ah oh" "啊哦" >/dev/null || break; sleep 0.1; done
 qz_wait_titled 0 "Ah oh" "啊哦" >/dev/null && qz_fail "the box did not close on Return"
 
-qz_click_close_button "$main_window"
-for (( i = 0; i < 100; i++ )); do kill -0 "$QZ_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$QZ_PID" 2>/dev/null && qz_fail "the close button did not quit qZ"
-wait "$QZ_PID"
-status=$?
-QZ_PID=
-[ "$status" -eq 0 ] || qz_fail "qZ ended with status $status"
+qz_quit "$main_window"
 [ -f "$HOME/Documents/qz/library/system.dat" ] || qz_fail "no settings file was written"
 echo "PASS"

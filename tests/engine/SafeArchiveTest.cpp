@@ -157,6 +157,9 @@ TEST_F(SafeArchiveTest, HostileArchivesFailWholeAndWriteNothingAnywhere)
         {"a folder entry", {{"a.xml", "<COURSE/>"}, {"dir/", ""}}},
         {"a hidden name", {{"a.xml", "<COURSE/>"}, {".x.xml", "<COURSE/>"}}},
         {"a repeated name", {{"a.xml", "<COURSE/>"}, {"a.xml", "<OTHER/>"}}},
+        // The framework's string functions read past such a name's end.
+        {"a name ending inside a UTF-8 sequence",
+         {{"a.xml", "<COURSE/>"}, {String::fromUTF8("x.ogg\xe4", 6), "ogg"}}},
     };
     for (const auto& [what, entries] : cases)
     {
