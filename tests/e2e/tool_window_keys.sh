@@ -3,9 +3,10 @@
 # F4 right after a click on the waveform strip opens the notes editor as the active window, so
 # that Delete and "s" typed at once land in the notes and never remove or split a sentence; the
 # same for Ctrl+comma (the preferences) after a click on the pages. The window asked for last
-# lies on top of the other tool windows, and the mixer stays above the main window when it is
-# shown again and the main window is clicked. Keys go to whatever window is active, as typed keys
-# do: the main window is never activated by its id before them.
+# lies on top of the other tool windows (the preferences after the notes and the mixer, the mixer
+# after the preferences), and the mixer stays above the main window when it is shown again and the
+# main window is clicked. Keys go to whatever window is active, as typed keys do: the main window
+# is never activated by its id before them.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 app="$1"
 qz_make_home
@@ -115,11 +116,20 @@ above "$preferences" "$mixer" || qz_fail "the preferences lie under the mixer"
 cancel_preferences "$preferences"
 for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
 
-# 4. The mixer hidden and shown again keeps its place above the main window.
+# 4. The mixer hidden, then asked for again while the preferences are open: it comes above them,
+# and keeps its place above the main window after a click there.
 ask_in_main_window F5
 for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable || break; sleep 0.1; done
+ask_in_main_window ctrl+comma
+for (( i = 0; i < 100; i++ )); do preferences="$(qz_window_sized 615x460)" && break; sleep 0.1; done
+[ -n "$preferences" ] || qz_fail "Ctrl+comma opened no preferences"
 ask_in_main_window F5
-for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable && break; sleep 0.1; done
+for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$mixer" ] && break; sleep 0.1; done
+qz_screenshot qz-mixer-over-preferences
+[ "$(xdotool getactivewindow)" = "$mixer" ] || qz_fail "the mixer asked for again is not active"
+above "$mixer" "$preferences" || qz_fail "the mixer asked for after the preferences lies under them"
+cancel_preferences "$preferences"
+for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
 xdotool mousemove "$free_x" "$free_y" click 1
 sleep 1
 qz_screenshot qz-mixer-shown-again
