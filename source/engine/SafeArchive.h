@@ -59,8 +59,8 @@ public:
     /** Deletes the scratch files that an interrupted write or unpack left in the folder. */
     static void removeLeftovers(const juce::File& folder);
 
-    /** Opens the file as a ZIP archive for reading; null when it is not one, is cut short,
-        holds no entry or names an entry in bytes that are no UTF-8 text. Cheap for a file that is not an
-       archive, whatever its size. */
+    /** Opens the file as a ZIP archive for reading; null when it is not one, is cut short, holds
+        no entry or names an entry in bytes that are no UTF-8 text. Cheap for a file that is not
+        an archive, whatever its size. */
     static std::unique_ptr<juce::ZipFile> open(const juce::File& archive);
 };

@@ -50,6 +50,7 @@ struct Source
         return (long)(source.input.getPosition() - source.start);
     }
 };
+
 /** Whether a file that claims samples gives some at its start. A damaged file can claim a
     length while no packet of it decodes; libvorbisfile's seek in such a file then moves memory
     past the end of its own buffer (seen with libogg 1.3.5 and libvorbisfile 1.3.7). */

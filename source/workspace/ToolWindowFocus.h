@@ -27,13 +27,10 @@ public:
         window first gets the focus, unless the widget already had it. Replaces an earlier wish. */
     void give(juce::Component& window, std::function<void()> focus);
 
-    /** Whether keys are being held back for a window that has not become active yet. */
-    bool isHoldingKeys() const { return keySource != nullptr; }
-
+private:
     /** How long a shown window may take to become active before the wait ends. */
     static constexpr int longestWaitMs = 5000;
 
-private:
     void globalFocusChanged(juce::Component* focusedComponent) override;
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
     bool keyStateChanged(bool isKeyDown, juce::Component* origin) override;

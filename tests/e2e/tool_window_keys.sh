@@ -57,10 +57,36 @@ above() {
     [ "$(grep -nx "$1" <<< "$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<< "$order" | cut -d: -f1)" ]
 }
 
-# Clicks the preferences window's Cancel button.
+# Waits up to 10 s for window $1 to be the active one.
+wait_active() {
+    local i
+    for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+# Clicks in the main window beside the tool windows, then presses the key $1 there.
+ask_in_main_window() {
+    xdotool mousemove "$free_x" "$free_y" click 1
+    sleep 0.3
+    xdotool key "$1"
+}
+
+# Asks for the preferences with Ctrl+comma in the main window; sets PREFERENCES to their window.
+ask_for_preferences() {
+    local i
+    PREFERENCES=""
+    ask_in_main_window ctrl+comma
+    for (( i = 0; i < 100; i++ )); do PREFERENCES="$(qz_window_sized 615x460)" && return 0; sleep 0.1; done
+    qz_fail "Ctrl+comma opened no preferences"
+}
+
+# Clicks the preferences window's Cancel button, which closes it unchanged.
 cancel_preferences() {
+    local i
     qz_locate "$1"
     xdotool mousemove "$((X + 404 + 35))" "$((Y + 430 + 12))" click 1
+    for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || return 0; sleep 0.1; done
+    qz_fail "Cancel left the preferences open"
 }
 
 # 1. The notes editor after a click on the strip: the keys typed at once are notes.
@@ -88,48 +114,34 @@ sleep 1
 [ "$(sentences)" -eq 3 ] || qz_fail "Delete typed for the preferences left $(sentences) sentences"
 [ "$(xdotool getwindowgeometry "$preferences" | awk '/Geometry/ {print $2}')" = 615x460 ] \
     || qz_fail "the active window is not the preferences window"
-# Cancel closes them unchanged.
 cancel_preferences "$preferences"
-for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
-qz_window_sized 615x460 >/dev/null && qz_fail "Escape left the preferences open"
 
 # 3. F4, F5 and Ctrl+comma, each after a click in the main window beside the tool windows: the
 # window asked for last is active and on top of the others.
-ask_in_main_window() {
-    xdotool mousemove "$free_x" "$free_y" click 1
-    sleep 0.3
-    xdotool key "$1"
-}
 ask_in_main_window F4
 notes="$(wait_active_tool_window)" || qz_fail "F4 opened no active notes editor"
 ask_in_main_window F5
 for (( i = 0; i < 100; i++ )); do mixer="$(wait_active_tool_window)" && [ "$mixer" != "$notes" ] && break; sleep 0.1; done
 [ -n "$mixer" ] && [ "$mixer" != "$notes" ] || qz_fail "F5 left the mixer inactive"
-ask_in_main_window ctrl+comma
-for (( i = 0; i < 100; i++ )); do preferences="$(qz_window_sized 615x460)" && break; sleep 0.1; done
-[ -n "$preferences" ] || qz_fail "Ctrl+comma opened no preferences"
-for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$preferences" ] && break; sleep 0.1; done
+ask_for_preferences
+wait_active "$PREFERENCES"
 qz_screenshot qz-three-tool-windows
-[ "$(xdotool getactivewindow)" = "$preferences" ] || qz_fail "the preferences asked for last are not active"
-above "$preferences" "$notes" || qz_fail "the preferences lie under the notes editor"
-above "$preferences" "$mixer" || qz_fail "the preferences lie under the mixer"
-cancel_preferences "$preferences"
-for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
+[ "$(xdotool getactivewindow)" = "$PREFERENCES" ] || qz_fail "the preferences asked for last are not active"
+above "$PREFERENCES" "$notes" || qz_fail "the preferences lie under the notes editor"
+above "$PREFERENCES" "$mixer" || qz_fail "the preferences lie under the mixer"
+cancel_preferences "$PREFERENCES"
 
 # 4. The mixer hidden, then asked for again while the preferences are open: it comes above them,
 # and keeps its place above the main window after a click there.
 ask_in_main_window F5
 for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable || break; sleep 0.1; done
-ask_in_main_window ctrl+comma
-for (( i = 0; i < 100; i++ )); do preferences="$(qz_window_sized 615x460)" && break; sleep 0.1; done
-[ -n "$preferences" ] || qz_fail "Ctrl+comma opened no preferences"
+ask_for_preferences
 ask_in_main_window F5
-for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$mixer" ] && break; sleep 0.1; done
+wait_active "$mixer"
 qz_screenshot qz-mixer-over-preferences
 [ "$(xdotool getactivewindow)" = "$mixer" ] || qz_fail "the mixer asked for again is not active"
-above "$mixer" "$preferences" || qz_fail "the mixer asked for after the preferences lies under them"
-cancel_preferences "$preferences"
-for (( i = 0; i < 100; i++ )); do qz_window_sized 615x460 >/dev/null || break; sleep 0.1; done
+above "$mixer" "$PREFERENCES" || qz_fail "the mixer asked for after the preferences lies under them"
+cancel_preferences "$PREFERENCES"
 xdotool mousemove "$free_x" "$free_y" click 1
 sleep 1
 qz_screenshot qz-mixer-shown-again
