@@ -1,5 +1,7 @@
 #include "common/LibraryArchives.h"
 
+#include "common/OggFixtures.h"
+
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/SafeArchive.h"
@@ -11,20 +13,7 @@
 bool LibraryArchives::writeTone(const juce::File& file, double seconds)
 {
     constexpr double rate = 44100.0;
-    file.deleteFile();
-    file.getParentDirectory().createDirectory();
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-    if (stream->failedToOpen())
-        return false;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::OggVorbisAudioFormat().createWriterFor(stream.get(), rate, 1, 16, {}, 3));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    juce::AudioBuffer<float> tone(1, (int)(seconds * rate));
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample(0, i, 0.5f * (float)std::sin(juce::MathConstants<double>::twoPi * 440.0 * i / rate));
-    return writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    return OggFixtures::write(file, OggFixtures::tone((int)(seconds * rate), rate), rate, 3);
 }
 
 bool LibraryArchives::damageEntry(const juce::File& archive, const juce::String& entryName)

@@ -51,9 +51,8 @@ protected:
         // call-out box, as a drag of the title bar does: they must be over before a box opens.
         // And a box closes itself while its program is in the background, as when the learner
         // switches away: here the program must be in front for the box to stay.
-        window.toFront(true);
         EXPECT_TRUE(OpenCourse::waitUntilFramed(window, patienceMs));
-        EXPECT_TRUE(OpenCourse::pumpUntil([] { return juce::Process::isForegroundProcess(); }, patienceMs));
+        EXPECT_TRUE(OpenCourse::bringToForeground(window, patienceMs));
         settle();
     }
 

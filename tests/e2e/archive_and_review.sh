@@ -52,10 +52,7 @@ near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d
 
 #----------------------------------------------------------------------------- day 0: learn, archive
 export QZ_TEST_NOW=2030-01-10T10:00:00
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - lesson \(2030-01-10\) - ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\""
+qz_start_with_course "$app" "$recording" '^qZ - lesson \(2030-01-10\) - '
 qz_activate "$main_window"
 sleep 1
 stem="$(basename "$(qz_course_text)" .xml)"
@@ -101,7 +98,12 @@ qz_quit "$main_window"
 export QZ_TEST_NOW=2030-01-11T08:00:00
 qz_start "$app"
 main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "qZ did not start on the day before the review"
-sleep 2
+# A course that opens at the start does so before qZ takes the learner's first key: the library
+# window that Ctrl+M opens shows that the start is over.
+library_titles=("Courses manager" "课程管理")
+library="$(qz_open_titled_with_key "$main_window" ctrl+m "${library_titles[@]}")" || qz_fail "Ctrl+M opened no library window"
+qz_press "$library" Escape
+qz_wait_untitled 10 "${library_titles[@]}" || qz_fail "Escape did not close the library window"
 [ "$(qz_main_window_title)" = "qZ" ] || qz_fail "a course opened a day early: \"$(qz_main_window_title)\""
 [ -f "$qz/mobile-2030-0111/M-$stem.ogg" ] || qz_fail "today's mobile folder lacks the course's mobile file"
 cmp -s "$mobile" "$qz/mobile-2030-0111/M-$stem.ogg" || qz_fail "the day folder's copy differs"

@@ -11,10 +11,7 @@ recording="$HOME/phrases.wav"
 sox -n -r 44100 -c 1 "$recording" synth 3.5 sine 300 vol 0.5 pad 0 1.5 repeat 7 \
     || qz_fail "sox could not make the recording"
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - phrases ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - phrases '
 for (( i = 0; i < 100; i++ )); do
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_window" ] && break
     xdotool windowactivate "$main_window" >/dev/null 2>&1

@@ -136,7 +136,7 @@ for row in 3 4 5 7 8 9 10 11 12; do
     click_twice $row 330 70 100 280
     xdotool mousemove "$((PX + 30))" "$((PY + 440))" click 1
     for (( i = 0; i < 50; i++ )); do callout >/dev/null || break; sleep 0.1; done
-    callout >/dev/null && qz_fail "row $row: a click outside left the colour selector open"
+    callout >/dev/null && { qz_screenshot "qz-colour-outside-$row"; qz_fail "row $row: a click outside left the colour selector open"; }
     sleep 0.3
 done
 

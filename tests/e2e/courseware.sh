@@ -33,10 +33,7 @@ unfamiliar_count() {
     grep -o ' NeedReview="1"' "$(qz_course_text)" 2>/dev/null | wc -l
 }
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title "$learning_title" 20 || qz_fail "the title reads \"$(qz_main_window_title)\""
+qz_start_with_course "$app" "$recording" "$learning_title"
 qz_activate "$main_window"
 sleep 1
 

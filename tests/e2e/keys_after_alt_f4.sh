@@ -47,10 +47,7 @@ close_with_alt_f4() {
     qz_fail "Alt+F4 did not close the $1 window"
 }
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - notes ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - notes '
 qz_locate "$main_window"
 xdotool mousemove "$((X + 30))" "$((Y + HEIGHT - 60))"
 sleep 0.5

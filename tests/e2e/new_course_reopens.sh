@@ -12,12 +12,8 @@ qz_write_lyrics "$recording" 3 "First line" "Second line" "Third line" "Fourth l
 
 learning_title_pattern='^qZ - lesson \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\.\.\.|学习中\.\.\.)$'
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title "$learning_title_pattern" 20
+qz_start_with_course "$app" "$recording" "$learning_title_pattern"
 title="$(qz_main_window_title)"
-[[ "$title" =~ $learning_title_pattern ]] || qz_fail "the title reads \"$title\" after opening the recording"
 sleep 1
 qz_screenshot qz-new-course-open
 

@@ -13,10 +13,7 @@ qz_make_home
 recording="$HOME/review.wav"
 qz_write_tones "$recording" 2 3
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - review ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - review '
 sleep 1
 qz_quit "$main_window"
 

@@ -13,10 +13,7 @@ qz_write_tones "$recording" 2 4
 qz_write_lyrics "$recording" 2 "First line" "Second line" "Third line" "Fourth line"
 all_lines="First line,Second line,Third line,Fourth line"
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - keys ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - keys '
 # Keys go to the active window: the main window again after the chooser.
 qz_activate "$main_window"
 sleep 1

@@ -11,10 +11,7 @@ recording="$HOME/switch.wav"
 sox -n -r 44100 -c 1 "$recording" synth 2 sine 440 : synth 2 sine 550 || qz_fail "sox could not make the recording"
 printf '[00:00.00]First line\n[00:02.00]Second line\n' > "$HOME/switch.lrc"
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - switch ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - switch '
 qz_activate "$main_window"
 sleep 1
 course_text="$(qz_course_text)"

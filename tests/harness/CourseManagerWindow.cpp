@@ -35,8 +35,7 @@ CourseManagerWindow::~CourseManagerWindow()
 
 bool CourseManagerWindow::bringToFront()
 {
-    frame.toFront(true);
-    return OpenCourse::pumpUntil([] { return juce::Process::isForegroundProcess(); }, 5000);
+    return OpenCourse::bringToForeground(frame);
 }
 
 juce::CallOutBox* CourseManagerWindow::openCallOut() const

@@ -1,5 +1,6 @@
 #include "harness/CourseWorkingSet.h"
 
+#include "common/OggFixtures.h"
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "harness/AudioFixtures.h"
@@ -70,14 +71,5 @@ bool CourseWorkingSet::writeSentences(const std::vector<Sentence>& sentences, in
 
 bool CourseWorkingSet::writeOggCourseAudio(const juce::File& file) const
 {
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-    if (stream->failedToOpen())
-        return false;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::OggVorbisAudioFormat().createWriterFor(stream.get(), sampleRate, 1, 16, {}, 5));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    return writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
+    return OggFixtures::write(file, samples, sampleRate, 5);
 }

@@ -158,6 +158,27 @@ bool OpenCourse::waitUntilFramed(juce::Component& window, int timeoutMs)
         timeoutMs);
 }
 
+bool OpenCourse::bringToForeground(juce::Component& window, int timeoutMs)
+{
+    // Asked again a few times a second: the answer to one request comes as a focus event, and
+    // asking again while that is on its way only repeats the same request.
+    constexpr int askEveryMs = 250;
+    auto nextAsk = juce::Time::getMillisecondCounter();
+    return pumpUntil(
+        [&]
+        {
+            if (juce::Process::isForegroundProcess())
+                return true;
+            if (juce::Time::getMillisecondCounter() >= nextAsk && window.isShowing())
+            {
+                window.toFront(true);
+                nextAsk = juce::Time::getMillisecondCounter() + askEveryMs;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
 bool OpenCourse::pumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;

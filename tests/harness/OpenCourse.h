@@ -71,6 +71,12 @@ public:
         window are over; false when that did not come within the time (a safety net only). */
     static bool waitUntilFramed(juce::Component& window, int timeoutMs = 30000);
 
+    /** Runs the message loop until the program is the active one, asking the window manager
+        again and again to bring the window to the front: a request made before the manager has
+        framed the window, or while another program's new window takes the focus, is dropped.
+        False when the program did not come to the front within the time (a safety net only). */
+    static bool bringToForeground(juce::Component& window, int timeoutMs = 30000);
+
     static constexpr int rate = 44100;
 
 private:

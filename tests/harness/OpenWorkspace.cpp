@@ -1,6 +1,7 @@
 #include "harness/OpenWorkspace.h"
 
 #include "harness/ModalAnswerer.h"
+#include "harness/NativeWindowSize.h"
 #include "harness/OpenCourse.h"
 
 #include "engine/DocumentManager.h"
@@ -60,6 +61,16 @@ CourseModel& OpenWorkspace::model() const
 void OpenWorkspace::layOut(int width, int height) const
 {
     base().setSize(width, height);
+    // Until the window manager has carried out the resize, every answer of its to an earlier
+    // request (the placing of the new window) brings the window's old size back for a moment,
+    // and a test that took positions then would take them from that.
+    OpenCourse::pumpUntil(
+        [&]
+        {
+            return base().getWidth() == width && base().getHeight() == height &&
+                   nativeWindowSize(*mainWindow) == mainWindow->getLocalBounds();
+        },
+        30000);
 }
 
 bool OpenWorkspace::archiveAsTheLearnerDoes() const

@@ -1,5 +1,7 @@
 #include "kill/KillNotes.h"
 
+#include "common/OggFixtures.h"
+
 #include "workspace/Main.h"
 
 #include <cmath>
@@ -67,20 +69,7 @@ juce::Colour KillNotes::versionColour(int version)
 
 bool KillNotes::writeRetelling(const juce::File& file, int version)
 {
-    if (!file.deleteFile())
-        return false;
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-    if (stream->failedToOpen())
-        return false;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::OggVorbisAudioFormat().createWriterFor(stream.get(), rate, 1, 16, {}, 5));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    juce::AudioBuffer<float> tone(1, retellingSamples(version));
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample(0, i, 0.5f * std::sin(juce::MathConstants<float>::twoPi * 440.0f * (float)i / rate));
-    return writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    return OggFixtures::write(file, OggFixtures::tone(retellingSamples(version), rate), rate, 5);
 }
 
 bool KillNotes::isRetellingVersion(const juce::File& file, int version)

@@ -166,19 +166,7 @@ public:
         briefly not be after a window was shown or closed. */
     void waitUntilForeground() const
     {
-        // Other test processes on the same display take the focus when they open windows: ask
-        // for it again until it stays here.
-        int tries = 0;
-        EXPECT_TRUE(OpenCourse::pumpUntil(
-            [this, &tries]
-            {
-                if (juce::Process::isForegroundProcess())
-                    return true;
-                if (tries++ % 25 == 0)
-                    workspace.window().toFront(true);
-                return false;
-            },
-            15000));
+        EXPECT_TRUE(OpenCourse::bringToForeground(workspace.window(), 15000));
     }
 
     /** Shows a menu until the answerer has seen it. A menu closes itself at once when the

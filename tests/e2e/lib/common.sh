@@ -127,6 +127,27 @@ qz_press() {
     xdotool key "$@"
 }
 
+# Presses the key $2 in the window $1 until a window titled one of the texts after it shows (a key
+# that reaches the window before it has the focus is lost), and prints that window's id.
+qz_open_titled_with_key() {
+    local window="$1" key="$2" attempt; shift 2
+    for (( attempt = 0; attempt < 3; attempt++ )); do
+        qz_press "$window" "$key" || continue
+        qz_wait_titled 10 "$@" && return 0
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for no window titled one of the texts after it to be shown.
+qz_wait_untitled() {
+    local seconds="$1" i; shift
+    for (( i = 0; i <= seconds * 10; i++ )); do
+        qz_wait_titled 0 "$@" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 seconds for the main window's title to match the regular expression $1.
 qz_wait_main_title() {
     local pattern="$1" seconds="${2:-20}" i
@@ -168,6 +189,16 @@ qz_open_recording() {
     done
     qz_screenshot qz-chooser-stayed
     qz_fail "the file chooser did not close on Return"
+}
+
+# Starts qZ ($1), waits for its main window and opens the recording $2 through "New course", as
+# the learner does; the title must then match the regular expression $3. Sets main_window.
+qz_start_with_course() {
+    local app="$1" recording="$2" title="$3"
+    qz_start "$app"
+    main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+    qz_open_recording "$main_window" "$recording"
+    qz_wait_main_title "$title" 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
 }
 
 # Types the path $2 into the name box of the chooser $1 and presses Return until the chooser

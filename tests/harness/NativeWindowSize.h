@@ -1,0 +1,9 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The size that the X server gives the native window of a component on the desktop, read
+    straight from the server rather than from the framework's copy: that copy follows the
+    window manager's answers, which come late on a loaded machine. Empty when the component has no
+    native window. */
+juce::Rectangle<int> nativeWindowSize(const juce::Component& onDesktop);
