@@ -39,7 +39,7 @@ wait_swatch_change() {
 expect_adjusted() {
     local row="$1" what="$2" before="$3"
     COLOUR="$(wait_swatch_change "$row" "$before")" \
-        || { qz_screenshot "qz-colour-unchanged-$row"; qz_fail "row $row: $what left the swatch at $before"; }
+        || { qz_screenshot "qz-colour-unchanged-$row"; qz_fail "row $row: $what left the swatch at $before ($(where_now))"; }
     sleep 0.5
     [ "$(callout)" = "$BOX" ] || { qz_screenshot "qz-colour-box-gone-$row"; qz_fail "row $row: $what closed the colour selector"; }
 }
@@ -55,6 +55,13 @@ click_twice() {
     read -r x y <<< "$(space_point "$4" "$5")"
     xdotool mousemove "$x" "$y" click 1
     expect_adjusted "$row" "a second click in the colour space" "$COLOUR"
+}
+
+# Where the box and the pointer are now, and where the box was when it opened: for a failure.
+where_now() {
+    local pointer
+    pointer="$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)"
+    echo "box content opened at $BX,$BY; box window now $(xwininfo -id "$BOX" 2>/dev/null | awk '/Absolute upper-left/ {printf "%s ", $4}'); pointer $pointer"
 }
 
 # A point of the colour space, given inside the box's content (the selector), whose colour space
