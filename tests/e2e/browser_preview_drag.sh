@@ -7,15 +7,10 @@ app="$1"
 qz_make_home
 
 lessons="$HOME/lessons"
-mkdir -p "$lessons" "$HOME/Documents/qz/library"
+mkdir -p "$lessons"
 sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox could not make the first recording"
 sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth 12 sine 550 || qz_fail "sox could not make the second recording"
-
-# The settings file with the browser's root only (every other setting takes its default): the
-# framework's compressed properties, a magic number, then a zlib stream of the count and the key
-# and value texts, each ended by a zero byte.
-{ printf 'CPRP'; { printf '\001\000\000\000'; printf 'FileBrowseRoot\0%s\0' "$lessons"; } | pigz -z; } \
-    > "$HOME/Documents/qz/library/system.dat" || qz_fail "could not write the settings file"
+qz_write_browser_root "$lessons"
 
 # A digest of what the screen shows in the rectangle $1 x $2 at $3, $4.
 area() {

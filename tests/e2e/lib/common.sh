@@ -248,3 +248,12 @@ qz_window_sized() {
     done
     return 1
 }
+
+# Writes a settings file that holds the side browser's root $1 only (every other setting takes its
+# default): the framework's compressed properties, a magic number, then a zlib stream of the count
+# and the key and value texts, each ended by a zero byte.
+qz_write_browser_root() {
+    mkdir -p "$HOME/Documents/qz/library"
+    { printf 'CPRP'; { printf '\001\000\000\000'; printf 'FileBrowseRoot\0%s\0' "$1"; } | pigz -z; } \
+        > "$HOME/Documents/qz/library/system.dat" || qz_fail "could not write the settings file"
+}
