@@ -32,20 +32,10 @@ main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did
 sleep 1
 qz_locate "$main_window"
 
-# The browser takes the right fifth of the window; its rows (22 px high) start 21 px below the top
-# and its preview strip (30 px high) ends 1 px above the bottom.
-browser_x=$((X + WIDTH - WIDTH / 5))
-row_x=$((browser_x + 60))
-first_y=$((Y + 21 + 11)) second_y=$((Y + 21 + 22 + 11))
+# The preview strip (30 px high) ends 1 px above the bottom of the browser.
+qz_browser_rows
+browser_x=$BROWSER_X row_x=$ROW_X first_y=$FIRST_Y second_y=$((FIRST_Y + 22)) second_row_w=$ROW_W
 strip_x=$((browser_x + 4)) strip_y=$((Y + HEIGHT - 31)) strip_w=$((WIDTH / 5 - 8))
-second_row_w=$((WIDTH / 5 - 4))
-
-# The rows are there once the folder has been read: the first row shows more than its background.
-for (( i = 0; i < 100; i++ )); do
-    colours="$(import -window root -crop "${second_row_w}x20+$browser_x+$((first_y - 10))" -format '%k' info: 2>/dev/null)"
-    [ "${colours:-1}" -gt 1 ] && break
-    sleep 0.2
-done
 qz_screenshot qz-browser-start
 
 # A click that came too early for the window is given again, once.
@@ -69,16 +59,7 @@ wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" \
 qz_screenshot qz-browser-second-playing
 
 # A real drag: press on the second row, move in steps onto the waveform strip, release.
-target_x=$((X + 200)) target_y=$((Y + 30))
-xdotool mousemove "$row_x" "$second_y"
-sleep 0.2
-xdotool mousedown 1
-for (( step = 1; step <= 20; step++ )); do
-    xdotool mousemove "$((row_x + (target_x - row_x) * step / 20))" "$((second_y + (target_y - second_y) * step / 20))"
-    sleep 0.05
-done
-sleep 0.3
-xdotool mouseup 1
+qz_drag "$row_x" "$second_y" "$((X + 200))" "$((Y + 30))" 20 0.05
 
 learning_title_pattern='^qZ - 2 second \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\.\.\.|学习中\.\.\.)$'
 qz_wait_main_title "$learning_title_pattern" 30 \
