@@ -12,21 +12,6 @@ sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox cou
 sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth 12 sine 550 || qz_fail "sox could not make the second recording"
 qz_write_browser_root "$lessons"
 
-# A digest of what the screen shows in the rectangle $1 x $2 at $3, $4.
-area() {
-    import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum
-}
-
-# Waits up to $1 seconds for the area ($2..) to change from the digest $6.
-wait_area_changes() {
-    local seconds="$1" was="$6" i; shift
-    for (( i = 0; i < seconds * 5; i++ )); do
-        [ "$(area "$1" "$2" "$3" "$4")" != "$was" ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
 qz_start "$app"
 main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
 sleep 1
@@ -42,19 +27,19 @@ qz_screenshot qz-browser-start
 for (( attempt = 0; attempt < 2; attempt++ )); do
     xdotool mousemove "$row_x" "$first_y" click 1
     sleep 0.3
-    second_row="$(area "$second_row_w" 20 "$browser_x" "$((second_y - 10))")"
-    strip="$(area "$strip_w" 28 "$strip_x" "$strip_y")"
-    wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && break
+    second_row="$(qz_area "$second_row_w" 20 "$browser_x" "$((second_y - 10))")"
+    strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
+    qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && break
 done
 [ "$attempt" -lt 2 ] || { qz_screenshot qz-browser-first-still; qz_fail "the preview of the first recording does not move"; }
 qz_screenshot qz-browser-first-playing
 
 # At the end of the first, the selection moves on to the second row and the second plays.
-wait_area_changes 10 "$second_row_w" 20 "$browser_x" "$((second_y - 10))" "$second_row" \
+qz_wait_area_changes 10 "$second_row_w" 20 "$browser_x" "$((second_y - 10))" "$second_row" \
     || { qz_screenshot qz-browser-no-next; qz_fail "the end of the first recording did not select the second"; }
 sleep 0.5
-strip="$(area "$strip_w" 28 "$strip_x" "$strip_y")"
-wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" \
+strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
+qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" \
     || { qz_screenshot qz-browser-second-still; qz_fail "the second recording does not play after the first"; }
 qz_screenshot qz-browser-second-playing
 
@@ -68,8 +53,8 @@ qz_screenshot qz-browser-course-open
 
 # The preview stopped when the file was dropped: the strip stands still.
 sleep 0.5
-strip="$(area "$strip_w" 28 "$strip_x" "$strip_y")"
-wait_area_changes 2 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && qz_fail "the preview plays on after the drop"
+strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
+qz_wait_area_changes 2 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && qz_fail "the preview plays on after the drop"
 
 qz_quit "$main_window"
 echo "PASS"

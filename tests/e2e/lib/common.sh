@@ -274,16 +274,36 @@ qz_browser_rows() {
     return 1
 }
 
-# A real drag: presses at $1, $2, moves in $5 steps, $6 seconds apart, to $3, $4, and releases.
-qz_drag() {
+# Moves the mouse from $1, $2 to $3, $4 in $5 steps, $6 seconds apart, as a hand does.
+qz_move_in_steps() {
     local step
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
     for (( step = 1; step <= $5; step++ )); do
         xdotool mousemove "$(($1 + ($3 - $1) * step / $5))" "$(($2 + ($4 - $2) * step / $5))"
         sleep "$6"
     done
+}
+
+# A real drag: presses at $1, $2, moves in $5 steps, $6 seconds apart, to $3, $4, and releases.
+qz_drag() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    qz_move_in_steps "$@"
     sleep 0.3
     xdotool mouseup 1
+}
+
+# A digest of what the screen shows in the rectangle $1 x $2 at $3, $4.
+qz_area() {
+    import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# Waits up to $1 seconds for the area ($2..) to change from the digest $6.
+qz_wait_area_changes() {
+    local seconds="$1" was="$6" i; shift
+    for (( i = 0; i < seconds * 5; i++ )); do
+        [ "$(qz_area "$1" "$2" "$3" "$4")" != "$was" ] && return 0
+        sleep 0.2
+    done
+    return 1
 }
