@@ -26,6 +26,10 @@ extra_seeds() { # target folder: seeds that qZ has no writer for
             sox -n -r 22050 -c 1 "$work/tone.wav" synth 0.2 sine 440 2>/dev/null
             lame --quiet -b 32 "$work/tone.wav" "$2/cbr.mp3" 2>/dev/null
             lame --quiet -V 6 "$work/tone.wav" "$2/vbr.mp3" 2>/dev/null
+            # Lessons joined end to end, at another rate and channel count.
+            sox -n -r 44100 -c 2 "$work/tone-44k.wav" synth 0.2 sine 440 2>/dev/null
+            lame --quiet -b 128 "$work/tone-44k.wav" "$work/tone-44k.mp3" 2>/dev/null
+            cat "$work/tone-44k.mp3" "$2/cbr.mp3" >"$2/joined-44k-then-22k.mp3"
             ;;
     esac
 }

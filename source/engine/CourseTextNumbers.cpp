@@ -46,7 +46,7 @@ void CourseTextNumbers::keepWithinInt(juce::XmlElement& course)
 
 void CourseTextNumbers::keepSentencesWithin(juce::XmlElement& course, juce::int64 audioLength)
 {
-    const auto limit = juce::jlimit<juce::int64>(0, largest - 1, audioLength);
+    const auto limit = juce::jlimit<juce::int64>(0, longestAudio, audioLength);
     for (auto* sentence : course.getChildIterator())
         for (const auto* key : {&CourseModel::StartSamples, &CourseModel::EndSamples})
             if (sentence->hasAttribute(key->toString()))

@@ -13,6 +13,10 @@ class CourseTextNumbers
 public:
     CourseTextNumbers() = delete;
 
+    /** The longest audio a course can describe, in samples: sentence positions are ints, and the
+        last sentence ends one past the last sample. */
+    static constexpr juce::int64 longestAudio = 2147483646;
+
     /** Rewrites every attribute of the element and of its children whose text begins with a whole
         number beyond +-2147483647 as that nearest bound. */
     static void keepWithinInt(juce::XmlElement& course);

@@ -43,6 +43,13 @@ bool ExAudioFileReader::createCourseFiles(bool withText)
         showFailure(TRANS("Ah oh"), TRANS("Invalid audio file!"));
         return false;
     }
+    // Sentence positions past what a course can hold would be cut off when the course loads.
+    if (reader->lengthInSamples > CourseTextNumbers::longestAudio)
+    {
+        showFailure(TRANS("Ah oh"), TRANS("This recording is too long to be made into a course. "
+                                          "Please split it into shorter parts."));
+        return false;
+    }
 
     sampleRate = reader->sampleRate;
     lengthInSamples = reader->lengthInSamples;

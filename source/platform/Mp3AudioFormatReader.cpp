@@ -23,6 +23,16 @@ void clearSamples(int* const* destChannels, int firstChannel, int numDestChannel
 // information and checksum, so 255 bytes lie up to 29 frames back; one more gives the frame
 // whose output overlaps the target's. VBR files of silence are made of such frames.
 constexpr long framesBeforeSeekTarget = 30;
+
+bool sameLayout(const mpg123_frameinfo& a, const mpg123_frameinfo& b)
+{
+    // Files joined end to end (lessons of different rates, a mono part after a stereo one) change
+    // the layout part-way. The decoder would convert the later frames to the first one's layout,
+    // but its length and seek index then count samples of both rates as one: such a stream is
+    // refused rather than read at a wrong length.
+    const auto isMono = [](const mpg123_frameinfo& frame) { return frame.mode == MPG123_M_MONO; };
+    return a.rate == b.rate && isMono(a) == isMono(b);
+}
 } // namespace
 
 void Mp3AudioFormatReader::HandleDeleter::operator()(mpg123_handle_struct* decoder) const
@@ -60,7 +70,7 @@ bool Mp3AudioFormatReader::open()
         !offerFloatOutputOnly())
         return false;
 
-    if (!openHandle() || !framesFollowEachOther())
+    if (!openHandle() || !framesFormOneStream())
         return false;
 
     // The check above walked frames without decoding them; a fresh start leaves no trace of it.
@@ -82,16 +92,17 @@ bool Mp3AudioFormatReader::openHandle()
     return input->setPosition(streamStart) && mpg123_open_handle(handle.get(), this) == MPG123_OK;
 }
 
-bool Mp3AudioFormatReader::framesFollowEachOther()
+bool Mp3AudioFormatReader::framesFormOneStream()
 {
     // The decoder finds a sync word anywhere, and the samples of a WAV file or other data often
     // hold a few that parse as frames. Real MPEG frames follow each other without a gap, stray
     // ones don't.
     constexpr int framesToCheck = 4;
     off_t nextFrameStart = -1;
+    mpg123_frameinfo first{};
     int frames = 0;
 
-    for (; frames < framesToCheck; ++frames)
+    for (;; ++frames)
     {
         const int result = mpg123_framebyframe_next(handle.get());
 
@@ -99,17 +110,27 @@ bool Mp3AudioFormatReader::framesFollowEachOther()
             break;
 
         mpg123_frameinfo info{};
+        const bool parsed = (result == MPG123_OK || result == MPG123_NEW_FORMAT) &&
+                            mpg123_info(handle.get(), &info) == MPG123_OK;
 
-        if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) ||
-            mpg123_info(handle.get(), &info) != MPG123_OK)
+        // Damage further on is the scan's and the decoder's to handle, as it always was.
+        if (!parsed)
+            return frames >= framesToCheck;
+
+        if (frames < framesToCheck)
+        {
+            const off_t frameStart = mpg123_framepos(handle.get());
+
+            if (nextFrameStart >= 0 && frameStart != nextFrameStart)
+                return false;
+
+            nextFrameStart = frameStart + info.framesize;
+        }
+
+        if (frames == 0)
+            first = info;
+        else if (!sameLayout(first, info))
             return false;
-
-        const off_t frameStart = mpg123_framepos(handle.get());
-
-        if (nextFrameStart >= 0 && frameStart != nextFrameStart)
-            return false;
-
-        nextFrameStart = frameStart + info.framesize;
     }
 
     return frames >= 2; // a lone frame proves nothing
@@ -144,7 +165,7 @@ bool Mp3AudioFormatReader::fixOutputFormat()
         return false;
 
     // Held to the first frame's rate and channel count, so the output keeps the layout the reader
-    // announced: the decoder converts a later frame that differs (a stream stitched together).
+    // announced (streams whose frames differ were refused on opening).
     if (mpg123_format_none(handle.get()) != MPG123_OK ||
         mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32) != MPG123_OK)
         return false;

@@ -19,7 +19,8 @@ class Mp3AudioFormatReader : public juce::AudioFormatReader
 {
 public:
     /** Takes the stream over. Check isOpen() afterwards: streams that are not MPEG audio, that
-        cannot be positioned or that decode no samples leave the reader closed. */
+        change rate or channel count part-way (files joined end to end), that cannot be positioned
+        or that decode no samples leave the reader closed. */
     explicit Mp3AudioFormatReader(juce::InputStream* source);
     ~Mp3AudioFormatReader() override;
 
@@ -31,7 +32,9 @@ public:
 private:
     bool open();
     bool openHandle();
-    bool framesFollowEachOther();
+    /** Walks the frames without decoding them: the first ones must follow each other without a
+        gap, and every frame must keep the first one's rate and channel count. */
+    bool framesFormOneStream();
     bool offerFloatOutputOnly();
     bool fixOutputFormat();
     bool moveDecoderTo(juce::int64 sample);

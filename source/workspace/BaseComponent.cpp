@@ -37,6 +37,11 @@ juce::File BaseComponent::getFileBrowseSelectedFile() const
     return filesBrowsePanel->getSelectedFile();
 }
 
+juce::File BaseComponent::getFileBrowseDraggedFile() const
+{
+    return filesBrowsePanel->getDraggedFile();
+}
+
 void BaseComponent::stopFileBrowseAudioPlay()
 {
     filesBrowsePanel->stopAudioPlay();

@@ -19,6 +19,7 @@ public:
 
     CourseController* getController() const;
     juce::File getFileBrowseSelectedFile() const;
+    juce::File getFileBrowseDraggedFile() const;
     void stopFileBrowseAudioPlay();
     void applySystemColourForFileBrowser();
 

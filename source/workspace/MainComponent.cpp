@@ -182,7 +182,7 @@ void MainComponent::itemDropped(const SourceDetails& details)
     if (details.description.toString() != browserDragDescription || base == nullptr)
         return;
     base->stopFileBrowseAudioPlay();
-    fileDroped(base->getFileBrowseSelectedFile());
+    fileDroped(base->getFileBrowseDraggedFile());
 }
 
 bool MainComponent::fileDroped(const juce::File& file)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 namespace
 {
@@ -679,6 +680,71 @@ TEST_F(ExAudioFileReaderTest, ShortOrUnreadableAudioIsRefused)
     // Just over half a second is long enough.
     ASSERT_TRUE(createLettingProgressRun(makeWav("enough.wav", 0.51)));
     EXPECT_EQ(courseText()->getStringAttribute(CourseModel::CourseLength), "22491");
+}
+
+TEST_F(ExAudioFileReaderTest, RecordingsLongerThanACourseCanHoldAreRefusedBeforeAnythingIsWritten)
+{
+    // An 8-bit mono WAV file of 2^31 samples (3.1 hours at 192 kHz), sparse on the disk.
+    constexpr juce::int64 samples = juce::int64(1) << 31;
+    const auto wav = inputs.getChildFile("night.wav");
+    {
+        juce::MemoryOutputStream header;
+        header.write("RIFF", 4);
+        header.writeInt((int)(36 + samples));
+        header.write("WAVEfmt ", 8);
+        header.writeInt(16);
+        header.writeShort(1); // PCM
+        header.writeShort(1);
+        header.writeInt(192000);
+        header.writeInt(192000);
+        header.writeShort(1);
+        header.writeShort(8);
+        header.write("data", 4);
+        header.writeInt((int)samples);
+        ASSERT_TRUE(wav.replaceWithData(header.getData(), header.getDataSize()));
+        ASSERT_EQ(truncate(wav.getFullPathName().toRawUTF8(), (off_t)(header.getDataSize() + samples)), 0);
+    }
+    const auto described = [this](const char* name, int rate, juce::int64 length)
+    {
+        const auto file = inputs.getChildFile(name);
+        EXPECT_TRUE(DescribedAudioFormat::write(file, rate, length));
+        return file;
+    };
+
+    const struct
+    {
+        const char* name;
+        juce::File audio;
+        bool refused;
+    } cases[] = {
+        {"a WAV file of 2^31 samples", wav, true},
+        {"2^31 - 1 samples, 13.5 hours at 44.1 kHz", described("long.described", 44100, samples - 1), true},
+        {"the longest a course holds", described("longest.described", 44100, samples - 2), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModalAnswerer answerer;
+        if (c.refused)
+            answerer.press("OK");
+        else
+            answerer.cancelProgressAfter(100);
+        EXPECT_FALSE(DocumentManager::createCourseFiles(c.audio));
+        ASSERT_EQ(answerer.seen().size(), 1u);
+        if (c.refused)
+        {
+            EXPECT_EQ(answerer.seen()[0].kind, ModalAnswerer::Kind::alert);
+            EXPECT_EQ(answerer.seen()[0].title, "Ah oh");
+            EXPECT_EQ(answerer.seen()[0].message, "This recording is too long to be made into a course. "
+                                                  "Please split it into shorter parts.");
+        }
+        else
+        {
+            // Not refused: the waveform job starts, and the learner cancels it.
+            EXPECT_EQ(answerer.seen()[0].kind, ModalAnswerer::Kind::progress);
+        }
+        EXPECT_FALSE(DocumentManager::TempDir().exists());
+    }
 }
 
 TEST_F(ExAudioFileReaderTest, CancelledWaveformJobFailsAndLeavesNoTemporaryFolder)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -302,6 +303,54 @@ TEST(Mp3AudioFormat, RefusesWhatIsNotMpegAudio)
 
         EXPECT_EQ(Mp3AudioFormat().createReaderFor(new juce::MemoryInputStream(input.bytes, false), true),
                   nullptr);
+    }
+}
+
+TEST(Mp3AudioFormat, RefusesFilesJoinedFromStreamsOfAnotherRateOrChannelCount)
+{
+    ScratchFolder scratch;
+    const auto encodeTone = [&](int channels, double sampleRate)
+    {
+        const auto source = AudioFixtures::silenceThenSine(channels, sampleRate, silenceSeconds, toneSeconds,
+                                                           440.0, toneGain);
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE(encode(scratch.folder, source, sampleRate, "-V 4").loadFileAsData(bytes));
+        return bytes;
+    };
+    const auto stereo44 = encodeTone(2, 44100.0);
+    const auto stereo22 = encodeTone(2, 22050.0);
+    const auto mono44 = encodeTone(1, 44100.0);
+    const auto samples44 = (juce::int64)((silenceSeconds + toneSeconds) * 44100.0);
+
+    // As "cat first.mp3 second.mp3" joins lessons.
+    const struct
+    {
+        const char* name;
+        std::vector<const juce::MemoryBlock*> parts;
+        bool readable;
+    } joins[] = {
+        {"44.1 kHz, then 22.05 kHz", {&stereo44, &stereo22}, false},
+        {"22.05 kHz, then 44.1 kHz", {&stereo22, &stereo44}, false},
+        {"stereo, then mono", {&stereo44, &mono44}, false},
+        {"mono, then stereo", {&mono44, &stereo44}, false},
+        {"two alike", {&stereo44, &stereo44}, true},
+    };
+
+    for (const auto& join : joins)
+    {
+        SCOPED_TRACE(join.name);
+        juce::MemoryBlock bytes;
+        for (const auto* part : join.parts)
+            bytes.append(part->getData(), part->getSize());
+
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            Mp3AudioFormat().createReaderFor(new juce::MemoryInputStream(bytes, true), true));
+        ASSERT_EQ(reader != nullptr, join.readable);
+        if (reader == nullptr)
+            continue;
+        // The second part's tag frame, delay and padding stay in the middle: a few frames more.
+        EXPECT_GE(reader->lengthInSamples, 2 * samples44);
+        EXPECT_LE(reader->lengthInSamples, 2 * samples44 + 4 * 1152);
     }
 }
 

@@ -10,12 +10,15 @@
 #include "workspace/Main.h"
 #include "workspace/MainComponent.h"
 #include "workspace/StatusBar.h"
+#include "workspace/panels/BrowseFileTree.h"
+#include "workspace/panels/BrowserListenComponent.h"
 #include "workspace/panels/FilesBrowsePanel.h"
 
 #include "harness/AudioFixtures.h"
 #include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
+#include "harness/PlaybackProbe.h"
 #include "harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -360,8 +363,8 @@ TEST(DroppedFiles, OnlyTheSideBrowsersOwnDragsAreTaken)
     auto& main = workspace.main();
     EXPECT_TRUE(main.isInterestedInFileDrag({}));
 
-    // Nothing is selected in the browser, so its drag brings the nonexistent file: a file that no
-    // reader opens. A drag of anything else is not looked at.
+    // No row has been dragged out of the browser, so its drag brings the nonexistent file: a file
+    // that no reader opens. A drag of anything else is not looked at.
     juce::Component source;
     const juce::DragAndDropTarget::SourceDetails otherDrag("SomethingElse", &source, {});
     EXPECT_TRUE(main.isInterestedInDragSource(otherDrag));
@@ -378,4 +381,37 @@ TEST(DroppedFiles, OnlyTheSideBrowsersOwnDragsAreTaken)
                     {{TRANS("Ah oh"), TRANS("Can't recognize and load this file."), Icon::InfoIcon}},
                     "the browser's drag");
     }
+}
+
+TEST(DroppedFiles, ABrowserDragOpensTheDraggedRowWhereverThePlayThroughHasMovedTheSelection)
+{
+    const auto folder = homeFile("lessons");
+    const auto first = folder.getChildFile("1 first.wav");
+    OpenWorkspace workspace(
+        [&]
+        {
+            ASSERT_TRUE(folder.createDirectory().wasOk());
+            ASSERT_TRUE(AudioFixtures::writeTone(first, 1.0));
+            ASSERT_TRUE(AudioFixtures::writeTone(folder.getChildFile("2 second.wav"), 1.0));
+            systemModel->getProperties().setValue(SystemModel::FileBrowseRoot, folder.getFullPathName());
+            OpenWorkspace::reloadSettings();
+        });
+    auto& browser = workspace.base().getFilesBrowsePanel();
+    auto& rows = *browser.getTree().getRootItem();
+    ASSERT_TRUE(PlaybackProbe::pumpUntil([&] { return rows.getNumSubItems() == 2; }, 10000));
+    systemModel->fbAfterPlay = 2;
+
+    // A press on the first row starts its preview; the tree asks the row for its description as
+    // the drag begins. The preview ends while the row is dragged, and the play-through moves on.
+    rows.getSubItem(0)->setSelected(true, true);
+    ASSERT_EQ(rows.getSubItem(0)->getDragSourceDescription().toString(), "FileDragInFileBrowser");
+    auto& transport = browser.getPlayer().getPlayer().transportSource;
+    transport.setPosition(transport.getLengthInSeconds());
+    ASSERT_TRUE(PlaybackProbe::pumpUntil([&] { return rows.getSubItem(1)->isSelected(); }, 5000));
+
+    ModalAnswerer answerer;
+    answerer.letProgressRun();
+    workspace.main().itemDropped({"FileDragInFileBrowser", &browser.getTree(), {}});
+    ASSERT_TRUE(workspace.controller().isCourseOpen());
+    EXPECT_EQ(workspace.model().getCourseTree()[CourseModel::AudioFile].toString(), first.getFullPathName());
 }

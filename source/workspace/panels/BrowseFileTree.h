@@ -23,6 +23,11 @@ public:
     void setDragAndDropDescription(const juce::String& description) { dragDescription = description; }
     const juce::String& getDragAndDropDescription() const { return dragDescription; }
 
+    /** The file of the row dragged last: a drop opens it, whatever the selection has become since
+        (a play-through may move the selection on while the row is dragged). */
+    const juce::File& getDraggedFile() const { return draggedFile; }
+    void setDraggedFile(const juce::File& file) { draggedFile = file; }
+
     int getRowHeight() const { return 22; }
 
     void addListener(juce::FileBrowserListener* listener) { listeners.add(listener); }
@@ -38,6 +43,7 @@ public:
 private:
     BrowseFolderList& rootList;
     juce::String dragDescription;
+    juce::File draggedFile;
     juce::ListenerList<juce::FileBrowserListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BrowseFileTree)

@@ -35,6 +35,8 @@ int BrowseTreeItem::getItemHeight() const
 
 juce::var BrowseTreeItem::getDragSourceDescription()
 {
+    // The tree asks for the description only as it starts dragging this row.
+    owner.setDraggedFile(file);
     return owner.getDragAndDropDescription();
 }
 

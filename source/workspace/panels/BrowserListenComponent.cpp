@@ -104,7 +104,6 @@ bool BrowserListenComponent::setAudioFile(const juce::File& file)
                         juce::dontSendNotification);
     positionSlider.setValue(0.0, juce::dontSendNotification);
     repeatCount = 0;
-    damaged = regular && !hasAudio();
     drawPlayButton(true);
     return hasAudio();
 }
@@ -143,11 +142,9 @@ void BrowserListenComponent::loadCourseware(const juce::File& file)
 
 void BrowserListenComponent::start()
 {
-    if (!hasAudio() && !damaged)
+    if (!hasAudio())
         return;
-    // A damaged file has nothing to play: the first tick finds its end.
-    if (hasAudio())
-        player.start();
+    player.start();
     startTimer(GlobalData::timerCallbackInterval);
     drawPlayButton(false);
 }
@@ -219,8 +216,7 @@ void BrowserListenComponent::timerCallback()
     sliderValueChanged(&positionSlider);
     if (systemModel != nullptr && systemModel->fbAutoLoop && repeatCount < systemModel->fbLoopTimes - 1)
     {
-        if (hasAudio())
-            player.start();
+        player.start();
         ++repeatCount;
         return;
     }

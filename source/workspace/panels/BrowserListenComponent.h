@@ -29,16 +29,17 @@ public:
 
     /** Loads a file for preview, stopped at its start; never starts it. Returns whether there is
         something to play: false for the nonexistent file, a file that is not a regular file, and
-        one that holds no audio qZ can read (a damaged file, whose preview ends as soon as it is
-        started). */
+        one that holds no audio qZ can read. */
     bool setAudioFile(const juce::File& file);
     const juce::File& getCurrentFile() const { return currentFile; }
-    /** Whether a loaded file gave the player something to play. */
-    bool hasAudio() const { return player.readerSource != nullptr; }
+    /** Whether a loaded file gave the player something to play: a source of at least one sample. */
+    bool hasAudio() const
+    {
+        return player.readerSource != nullptr && player.transportSource.getTotalLength() > 0;
+    }
 
-    /** Plays the loaded audio. A damaged file ends at once, with the end-of-preview message, so a
-        play-through goes on past it; with nothing loaded, or a file that isn't a regular file,
-        nothing happens. */
+    /** Plays the loaded audio. Without playable audio nothing happens: a file that can't be played
+        never ends a preview, so it never moves a play-through on to the next file. */
     void start();
     void stop();
 
@@ -74,8 +75,6 @@ private:
     AudioDataPlayer player;
     juce::File currentFile;
     int repeatCount = 0;
-    /** The loaded file is a regular file without playable audio. */
-    bool damaged = false;
     /** The opened courseware that the player reads from; null otherwise. */
     std::unique_ptr<juce::ZipFile> courseware;
 

@@ -109,6 +109,11 @@ juce::File FilesBrowsePanel::getSelectedFile() const
     return fileTree->getSelectedFile(0);
 }
 
+juce::File FilesBrowsePanel::getDraggedFile() const
+{
+    return fileTree->getDraggedFile();
+}
+
 void FilesBrowsePanel::clearPreview()
 {
     listenComponent->stop();
@@ -131,9 +136,14 @@ void FilesBrowsePanel::comboBoxChanged(juce::ComboBox* box)
 
 void FilesBrowsePanel::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
-    if (source == listenComponent.get() && systemModel != nullptr &&
-        systemModel->fbAfterPlay == afterPlayNextFile)
-        fileTree->moveSelectedRow(1);
+    if (source != listenComponent.get() || systemModel == nullptr ||
+        systemModel->fbAfterPlay != afterPlayNextFile)
+        return;
+    // While a row is being dragged the selection stays where the drag began.
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+        container != nullptr && container->isDragAndDropActive())
+        return;
+    fileTree->moveSelectedRow(1);
 }
 
 void FilesBrowsePanel::selectionChanged()
@@ -159,11 +169,11 @@ void FilesBrowsePanel::fileSelected(const juce::File& file)
         return;
 
     listenComponent->setEnabled(true);
-    if (!listenComponent->setAudioFile(file) && !BrowseFileFilter::isRegularFile(file))
+    if (!listenComponent->setAudioFile(file))
     {
-        // A FIFO or a device in a recording's place is never opened; said, and the play-through
-        // stops here. A damaged recording instead ends as soon as it starts, and the play-through
-        // goes on past it.
+        // Said once, and the play-through stops here: a file that can't be played never ends a
+        // preview. Were it to end at once, a folder of such files would run the selection down
+        // through all of them, one timer tick each, faster than the learner can stop it.
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, TRANS("Ah oh"),
                                                TRANS("File load failed!") + "\r\n" + file.getFullPathName());
         return;

@@ -19,7 +19,8 @@ class BrowserListenComponent;
     preview ends, the settings may move the selection to the next row, so that a folder of
     recordings plays through. A file that can't be played is reported and stops the play-through.
     A row dragged onto the learning area carries the description "FileDragInFileBrowser"; the
-    main component then stops the preview and opens the selected file as a course.
+    main component then stops the preview and opens the dragged row's file as a course. While a
+    row is dragged the play-through holds the selection where it is.
 
     Folders are read on the panel's own scanning thread; the chosen root is kept in the settings
     file and opened again at the next start. */
@@ -37,6 +38,8 @@ public:
     void stopAudioPlay();
     /** The tree's first selected file; the nonexistent file when nothing is selected. */
     juce::File getSelectedFile() const;
+    /** The file of the row dragged last out of the tree; the nonexistent file before any drag. */
+    juce::File getDraggedFile() const;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

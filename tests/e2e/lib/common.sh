@@ -279,3 +279,62 @@ qz_window_sized() {
     done
     return 1
 }
+
+# Writes a settings file that holds the side browser's root $1 only (every other setting takes its
+# default): the framework's compressed properties, a magic number, then a zlib stream of the count
+# and the key and value texts, each ended by a zero byte.
+qz_write_browser_root() {
+    mkdir -p "$HOME/Documents/qz/library"
+    { printf 'CPRP'; { printf '\001\000\000\000'; printf 'FileBrowseRoot\0%s\0' "$1"; } | pigz -z; } \
+        > "$HOME/Documents/qz/library/system.dat" || qz_fail "could not write the settings file"
+}
+
+# The side browser of the window that qz_locate found last: it takes the right fifth of the
+# window, and its rows (22 px high) start 21 px below the top. Sets BROWSER_X, ROW_X (inside the
+# rows' names), FIRST_Y (the middle of the first row) and ROW_W, then waits up to 20 s for the
+# folder to be read: the first row shows more than its background.
+qz_browser_rows() {
+    BROWSER_X=$((X + WIDTH - WIDTH / 5)) ROW_X=$((X + WIDTH - WIDTH / 5 + 60))
+    FIRST_Y=$((Y + 21 + 11)) ROW_W=$((WIDTH / 5 - 4))
+    local colours i
+    for (( i = 0; i < 100; i++ )); do
+        colours="$(import -window root -crop "${ROW_W}x20+$BROWSER_X+$((FIRST_Y - 10))" -format '%k' info: 2>/dev/null)"
+        [ "${colours:-1}" -gt 1 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Moves the mouse from $1, $2 to $3, $4 in $5 steps, $6 seconds apart, as a hand does.
+qz_move_in_steps() {
+    local step
+    for (( step = 1; step <= $5; step++ )); do
+        xdotool mousemove "$(($1 + ($3 - $1) * step / $5))" "$(($2 + ($4 - $2) * step / $5))"
+        sleep "$6"
+    done
+}
+
+# A real drag: presses at $1, $2, moves in $5 steps, $6 seconds apart, to $3, $4, and releases.
+qz_drag() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    qz_move_in_steps "$@"
+    sleep 0.3
+    xdotool mouseup 1
+}
+
+# A digest of what the screen shows in the rectangle $1 x $2 at $3, $4.
+qz_area() {
+    import -window root -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+
+# Waits up to $1 seconds for the area ($2..) to change from the digest $6.
+qz_wait_area_changes() {
+    local seconds="$1" was="$6" i; shift
+    for (( i = 0; i < seconds * 5; i++ )); do
+        [ "$(qz_area "$1" "$2" "$3" "$4")" != "$was" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}

@@ -85,7 +85,7 @@ TEST_F(PreviewStripTest, ARecordingLoadsStoppedAtItsStartWithItsLength)
     EXPECT_FALSE(playing());
 }
 
-TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndADamagedFileEndsAtOnce)
+TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndNeverEndsAPreview)
 {
     const auto tone = AudioFixtures::writeHomeTone("inside.wav", 1.0);
     const auto text = homeFile("course.xml");
@@ -97,23 +97,26 @@ TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndADamagedFileEn
     const auto fifo = homeFile("pipe.wav");
     ASSERT_EQ(mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto noAudioEntry = writeArchive("textonly.qzc", {{"course.xml", text}, {"course.smg", text}});
+    const auto empty = homeFile("empty.wav");
+    ASSERT_TRUE(empty.create().wasOk());
+    const auto noSamples = homeFile("nosamples.wav");
+    ASSERT_TRUE(AudioFixtures::writeWav(noSamples, juce::AudioBuffer<float>(1, 0), 44100.0));
 
     const struct
     {
         const char* what;
         File file;
-        /** A regular file that holds nothing playable: started, its preview ends at once, so a
-            play-through goes on past it. What isn't a file to read never starts. */
-        bool endsAtOnce;
     } cases[] = {
-        {"nothing", File(), false},
-        {"a missing file", homeFile("gone.wav"), false},
-        {"a text named as a recording", notAudio, true},
-        {"a FIFO named as a recording (opening it would block)", fifo, false},
-        {"courseware that is no ZIP", notZip, true},
-        {"courseware without an audio entry", noAudioEntry, true},
-        {"a CD track outside a disc's folder", homeFile("Track01.cda"), false},
-        {"a folder", File::getSpecialLocation(File::userHomeDirectory), false},
+        {"nothing", File()},
+        {"a missing file", homeFile("gone.wav")},
+        {"a text named as a recording", notAudio},
+        {"an empty file named as a recording", empty},
+        {"a recording without samples", noSamples},
+        {"a FIFO named as a recording (opening it would block)", fifo},
+        {"courseware that is no ZIP", notZip},
+        {"courseware without an audio entry", noAudioEntry},
+        {"a CD track outside a disc's folder", homeFile("Track01.cda")},
+        {"a folder", File::getSpecialLocation(File::userHomeDirectory)},
     };
     for (const auto& c : cases)
     {
@@ -125,8 +128,9 @@ TEST_F(PreviewStripTest, WhatCannotBePlayedLeavesThePlayerEmptyAndADamagedFileEn
         ends.count = 0;
         strip.start();
         EXPECT_FALSE(playing());
+        // Nothing to play never counts as played to its end: a play-through can't run on past it.
         pump(100);
-        EXPECT_EQ(ends.count, c.endsAtOnce ? 1 : 0);
+        EXPECT_EQ(ends.count, 0);
         EXPECT_EQ(strip.getTimeLabel().getText(), "0:00.00");
     }
 }

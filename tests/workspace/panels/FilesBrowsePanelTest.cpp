@@ -1,6 +1,6 @@
 // The side browser: which entries the tree lists (also from hostile folders), the root box and
 // the saved root, what selecting a row does to the preview, and the play-through of a folder,
-// which skips a damaged recording and stops at a file that isn't one.
+// which stops at a file that can't be played.
 #include "workspace/panels/FilesBrowsePanel.h"
 
 #include "engine/SystemModel.h"
@@ -334,7 +334,7 @@ TEST_F(BrowserPanelTest, TheEndOfAPreviewGoesOnToTheNextRowWhenTheSettingsSaySo)
     }
 }
 
-TEST_F(BrowserPanelTest, ADamagedRecordingIsSkippedButAFifoIsRefusedAndStopsThePlayThrough)
+TEST_F(BrowserPanelTest, AFileThatCannotBePlayedIsReportedOnceAndStopsThePlayThrough)
 {
     // "2 second.wav" follows the first row; the row after it is a recording that plays.
     writeTone(folder.getChildFile("2 third.wav"), 1.0);
@@ -343,18 +343,17 @@ TEST_F(BrowserPanelTest, ADamagedRecordingIsSkippedButAFifoIsRefusedAndStopsTheP
     {
         const char* what;
         std::function<void()> spoil;
-        bool reported;
-        int rowAfter;
-        bool playsOn;
     } cases[] = {
-        {"a damaged recording", [&] { ASSERT_TRUE(second.replaceWithText("not audio")); }, false, 2, true},
+        {"a damaged recording", [&] { ASSERT_TRUE(second.replaceWithText("not audio")); }},
+        {"an empty file", [&] { ASSERT_TRUE(second.replaceWithData(nullptr, 0)); }},
+        {"a recording without samples",
+         [&] { ASSERT_TRUE(AudioFixtures::writeWav(second, juce::AudioBuffer<float>(1, 0), 44100.0)); }},
         {"a FIFO put in its place after the folder was read",
          [&]
          {
              ASSERT_TRUE(second.deleteFile());
              ASSERT_EQ(mkfifo(second.getFullPathName().toRawUTF8(), 0600), 0);
-         },
-         true, 1, false},
+         }},
     };
     for (const auto& c : cases)
     {
@@ -366,24 +365,38 @@ TEST_F(BrowserPanelTest, ADamagedRecordingIsSkippedButAFifoIsRefusedAndStopsTheP
         c.spoil();
 
         ModalAnswerer answerer;
-        if (c.reported)
-            answerer.press(TRANS("OK"));
+        answerer.press(TRANS("OK"));
         row(0).setSelected(true, true);
         endPreview();
-        if (c.reported)
-        {
-            ASSERT_TRUE(answerer.waitUntilSeen(1, 5000));
-            EXPECT_EQ(answerer.seen()[0].title, TRANS("Ah oh"));
-            EXPECT_EQ(answerer.seen()[0].message,
-                      TRANS("File load failed!") + "\r\n" + second.getFullPathName());
-        }
+        ASSERT_TRUE(answerer.waitUntilSeen(1, 5000));
+        EXPECT_EQ(answerer.seen()[0].title, TRANS("Ah oh"));
+        EXPECT_EQ(answerer.seen()[0].message, TRANS("File load failed!") + "\r\n" + second.getFullPathName());
         juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-        EXPECT_TRUE(row(c.rowAfter).isSelected());
-        EXPECT_EQ(playing(), c.playsOn);
+        EXPECT_TRUE(row(1).isSelected());
+        EXPECT_FALSE(playing());
         answerer.expectDone();
         panel.reset();
         second.deleteFile();
     }
+}
+
+TEST_F(BrowserPanelTest, AClickOnAFolderOfFilesThatCannotBePlayedStaysOnTheClickedRow)
+{
+    const auto broken = makeFolder("broken");
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(broken.getChildFile(String(i).paddedLeft('0', 3) + ".wav").create().wasOk());
+    open(broken.getFullPathName());
+    ASSERT_EQ(root().getNumSubItems(), 200);
+    systemModel->fbAfterPlay = 2;
+
+    ModalAnswerer answerer;
+    answerer.press(TRANS("OK"));
+    row(0).setSelected(true, true);
+    ASSERT_TRUE(answerer.waitUntilSeen(1, 5000));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    EXPECT_TRUE(row(0).isSelected());
+    EXPECT_EQ(answerer.seen().size(), 1u);
+    EXPECT_FALSE(playing());
 }
 
 TEST_F(BrowserPanelTest, TheDiscsOfTheAudioCdLayerAreRootsAndTheirTracksPreview)

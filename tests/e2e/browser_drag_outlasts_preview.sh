@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A drag from the side browser that outlasts the preview it started: a press on a 2-s recording
+# plays it, the row is dragged onto the waveform strip and held there until the preview has
+# ended. The course is made of the dragged recording, not of the row after it.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+app="$1"
+qz_make_home
+
+lessons="$HOME/lessons"
+mkdir -p "$lessons"
+sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox could not make the first recording"
+sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth 6 sine 550 || qz_fail "sox could not make the second recording"
+qz_write_browser_root "$lessons"
+
+qz_start "$app"
+main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+sleep 1
+qz_locate "$main_window"
+
+# The play button at the right end of the preview strip: a grey play symbol until a file is
+# chosen, the pause symbol while the preview plays, the play symbol again when it has ended.
+button=(20 16 "$((X + WIDTH - 24))" "$((Y + HEIGHT - 25))")
+qz_browser_rows
+unloaded="$(qz_area "${button[@]}")"
+
+# Press on the first row (its preview starts), drag it onto the waveform strip and hold it there.
+xdotool mousemove "$ROW_X" "$FIRST_Y"
+sleep 0.2
+xdotool mousedown 1
+qz_wait_area_changes 10 "${button[@]}" "$unloaded" || qz_fail "the press did not start the preview"
+playing="$(qz_area "${button[@]}")"
+qz_move_in_steps "$ROW_X" "$FIRST_Y" "$((X + 200))" "$((Y + 30))" 10 0.05
+qz_wait_area_changes 30 "${button[@]}" "$playing" \
+    || { qz_screenshot qz-drag-held; qz_fail "the preview did not end while the row was dragged"; }
+sleep 0.5
+xdotool mouseup 1
+
+learning_title_pattern='^qZ - [0-9] [a-z]+ \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\.\.\.|学习中\.\.\.)$'
+qz_wait_main_title "$learning_title_pattern" 30 \
+    || { qz_screenshot qz-drag-drop; qz_fail "the drop did not open a course; the title reads \"$(qz_main_window_title)\""; }
+[[ "$(qz_main_window_title)" == "qZ - 1 first ("* ]] \
+    || { qz_screenshot qz-drag-other; qz_fail "the course is not the dragged recording's: \"$(qz_main_window_title)\""; }
+
+qz_quit "$main_window"
+echo "PASS"
