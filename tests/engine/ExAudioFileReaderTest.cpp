@@ -788,6 +788,25 @@ TEST_F(ExAudioFileReaderTest, CancelledWaveformJobFailsAndLeavesNoTemporaryFolde
     EXPECT_FALSE(DocumentManager::TempDir().exists());
 }
 
+TEST_F(ExAudioFileReaderTest, CancelWhileALongLyricsFileIsReadMakesNothing)
+{
+    // The lyrics are read on the job, first: Cancel stops their reading as it stops the waveform's.
+    const auto slow = inputs.getChildFile("hour.described");
+    ASSERT_TRUE(DescribedAudioFormat::write(slow, 8000, 8000 * 3600));
+    juce::MemoryOutputStream lyrics;
+    for (int i = 0; i < 200000; ++i)
+        lyrics << "[" << (i % 60) << ":" << (i % 60) << ".50]<00:00.10>a <00:00.20>line of words\n";
+    ASSERT_TRUE(slow.withFileExtension("lrc").replaceWithData(lyrics.getData(), lyrics.getDataSize()));
+
+    ModalAnswerer answerer;
+    answerer.cancelProgressAfter(0);
+    EXPECT_FALSE(DocumentManager::createCourseFiles(slow));
+    answerer.expectDone();
+    ASSERT_EQ(answerer.seen().size(), 1u) << "a cancel shows no message";
+    EXPECT_EQ(answerer.seen()[0].kind, ModalAnswerer::Kind::progress);
+    EXPECT_FALSE(DocumentManager::TempDir().exists());
+}
+
 TEST_F(ExAudioFileReaderTest, WriteFailuresAreShownAndLeaveNoTemporaryFolder)
 {
     const auto audio = makeWav("lesson.wav", 1.0);
