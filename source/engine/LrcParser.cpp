@@ -193,12 +193,11 @@ Char endOfLine(Char& p)
 }
 } // namespace
 
-/** A line's text at one of its times; the order of the lines in the file says which of the lines
-    of one time is the foreign text. */
+/** A line's text at one of its times. Kept in the order of the lines in the file, which says
+    which of the lines of one time is the foreign text. */
 struct LrcParser::TimedLine
 {
     juce::int64 microseconds;
-    int order;
     juce::String text;
 };
 
@@ -228,7 +227,7 @@ bool LrcParser::parse(const juce::String& text, juce::OwnedArray<juce::XmlElemen
         const auto end = endOfLine(p);
         const auto line = readLrcLine(start, end);
         for (const auto microseconds : line.microseconds)
-            timed.push_back({microseconds, lineCount, line.text});
+            timed.push_back({microseconds, line.text});
         if (line.microseconds.empty() && line.offsetMilliseconds)
             offsetMicroseconds = (juce::int64)*line.offsetMilliseconds * 1000;
     }
