@@ -3,13 +3,15 @@
 # report, hang or runaway memory. Each target starts from the seeds it makes itself with qZ's own
 # writers, the few the tools here make (MP3), and the inputs kept in tests/fuzz/regressions, which
 # it first replays once each.
-#   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]
+#   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET [TARGET...]]
+# Without target names it runs every fuzz target of the build.
 # QZ_FUZZ_JOBS sets how many targets run at once (half the cores by default).
 # Needs a display (the targets use windows and the message loop); scripts/test.sh gives it one.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
 seconds="${2:-60}"
+shift $(( $# < 2 ? $# : 2 ))
 work="$(mktemp -d /tmp/qz-fuzz.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
@@ -17,7 +19,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$root/tests/sa
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-mapfile -t targets < <(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
+if [ $# -gt 0 ]; then
+    targets=("$@")
+else
+    mapfile -t targets < <(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
+fi
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in $build/tests/fuzz" >&2; exit 1; }
 
 extra_seeds() { # target folder: seeds that qZ has no writer for
@@ -34,6 +40,19 @@ extra_seeds() { # target folder: seeds that qZ has no writer for
     esac
 }
 
+limits() { # target: the time limit per input and the largest input
+    case "$1" in
+        # Readers alone take milliseconds for an input of a megabyte when they read in proportion
+        # to its size, even under the sanitizers; one second catches a reading that grows with
+        # its square. Lyrics come in such sizes; under the others the framework's course tree and
+        # settings look each attribute up among those before it, so they keep to the 64 KB of
+        # the other targets.
+        fuzz_lyrics_reader) echo "-timeout=1 -max_len=1048576" ;;
+        *_reader) echo "-timeout=1 -max_len=65536" ;;
+        *) echo "-timeout=20 -max_len=65536" ;;
+    esac
+}
+
 run_target() { # name: seeds, the kept inputs once each, then the timed run
     local name="$1" corpus="$work/corpus/$1" log="$work/$1.log" kept="$root/tests/fuzz/regressions/$1"
     mkdir -p "$corpus" "$work/artifacts"
@@ -43,8 +62,9 @@ run_target() { # name: seeds, the kept inputs once each, then the timed run
         "$build/tests/fuzz/$name" -runs=1 "$kept"/* >>"$log" 2>&1 || { echo "$name: a kept input fails again"; return 1; }
         cp "$kept"/* "$corpus"/
     fi
-    "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=1536 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" "$corpus" >>"$log" 2>&1
+    # shellcheck disable=SC2046
+    "$build/tests/fuzz/$name" -max_total_time="$seconds" $(limits "$name") -rss_limit_mb=2048 -malloc_limit_mb=1536 \
+        -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" "$corpus" >>"$log" 2>&1
 }
 
 jobs="${QZ_FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}"

@@ -2,23 +2,20 @@
 
 #include "engine/CourseModel.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace
 {
 constexpr juce::int64 largest = std::numeric_limits<int>::max();
 
-/** The number the text begins with, its magnitude held just past the bound; 0 without digits. */
+/** The number the text begins with, as the framework reads a whole number from UTF-8 text (the C
+    library's reading: blanks, an optional sign, digits), but its magnitude held just past the
+    bound instead of wrapped around; 0 without digits. */
 juce::int64 readBounded(const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    juce::int64 value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        value = juce::jmin(largest + 1, value * 10 + (juce::int64)(*p - '0'));
-    return negative ? -value : value;
+    const auto value = (juce::int64)std::strtoll(text.toRawUTF8(), nullptr, 10);
+    return juce::jlimit(-(largest + 1), largest + 1, value);
 }
 } // namespace
 

@@ -26,6 +26,6 @@ public:
     static void keepSentencesWithin(juce::XmlElement& course, juce::int64 audioLength);
 
     /** The whole number the text begins with, as the framework reads it (blanks, an optional
-        minus sign, digits), but kept within +-2147483647 instead of wrapping around. */
+        sign, digits), but kept within +-2147483647 instead of wrapping around. */
     static int readInt(const juce::String& text);
 };

@@ -33,7 +33,7 @@ ExAudioFileReader::~ExAudioFileReader()
     stopThread(cancelTimeOutMs);
 }
 
-bool ExAudioFileReader::createCourseFiles(bool withText)
+bool ExAudioFileReader::createCourseFiles(bool withCourseText)
 {
     reader.reset(formatManager->createReaderFor(audioFile));
     // A sample rate of 0 would make every later position a division by zero.
@@ -54,7 +54,10 @@ bool ExAudioFileReader::createCourseFiles(bool withText)
     sampleRate = reader->sampleRate;
     lengthInSamples = reader->lengthInSamples;
 
+    withText = withCourseText;
     waveformWritten = false;
+    lyricsRead = false;
+    lyricsSentences.clear();
     // The old numeric priority 5 is the framework's normal one.
     const bool notCancelled = runThread(juce::Thread::Priority::normal);
     reader.reset();
@@ -74,9 +77,9 @@ bool ExAudioFileReader::createTextFile()
     juce::XmlElement course(CourseModel::COURSE);
     course.setAttribute(CourseModel::AudioFile, audioFile.getFullPathName());
 
-    const auto lrcFile = findLyricsFile(audioFile);
-    if (lrcFile.existsAsFile())
-        parseLrcTxt(lrcFile, &course);
+    if (!lyricsRead)
+        readLyrics(lyricsSentences, {});
+    prependAll(lyricsSentences, course);
 
     course.setAttribute(CourseModel::LearnDate, Clock::now().toString(true, true, true, true));
     course.setAttribute(CourseModel::CourseName, audioFile.getFileNameWithoutExtension());
@@ -110,22 +113,29 @@ bool ExAudioFileReader::createTextFile()
 void ExAudioFileReader::run()
 {
     setProgress(-1.0);
+    const auto keepGoing = [this] { return !threadShouldExit(); };
+    if (withText)
+    {
+        lyricsRead = readLyrics(lyricsSentences, keepGoing);
+        if (!lyricsRead)
+            return;
+    }
+
     const auto target = courseDir.getChildFile(courseName + ".smg");
 
     {
         // A cancelled job still writes what was read; the caller throws it away.
         WaveformFileWriter writer(*reader, audioFile);
-        waveformWritten = writer.write(
-            target, [this] { return !threadShouldExit(); },
-            [this](double proportion)
-            {
-                if (proportion < 1.0)
-                {
-                    setProgress(proportion);
-                    return;
-                }
-                setProgress(-1.0);
-                setStatusMessage(TRANS("Writing waveform data..."));
-            });
+        waveformWritten = writer.write(target, keepGoing,
+                                       [this](double proportion)
+                                       {
+                                           if (proportion < 1.0)
+                                           {
+                                               setProgress(proportion);
+                                               return;
+                                           }
+                                           setProgress(-1.0);
+                                           setStatusMessage(TRANS("Writing waveform data..."));
+                                       });
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/LrcParser.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 /** Turns an audio file into the files of a course's working set: checks that the audio can be
     read and is long enough, writes the first course text (one sentence per timed line of a lyrics
     file of the same name beside the audio, else one sentence over the whole recording) and, on a
     job thread behind a modal progress window, the compressed waveform overview (decoding and
-    compressing side by side, see WaveformFileWriter).
+    compressing side by side, see WaveformFileWriter). The lyrics are read on the job as well, so
+    that Cancel also stops a long lyrics file.
 
     Reads audio through the process-wide formatManager. */
 class ExAudioFileReader : public juce::ThreadWithProgressWindow
@@ -20,7 +23,8 @@ public:
         Failures other than a cancel are shown to the learner here. */
     bool createCourseFiles(bool withText);
 
-    /** Writes courseName + ".xml" into courseDir; the writer's result. */
+    /** Writes courseName + ".xml" into courseDir, with the lyrics the job read (or reads them
+        now when no job ran); the writer's result. */
     bool createTextFile();
 
     /** The lyrics file beside the audio: the same name with the extension "lrc", in any letter
@@ -31,20 +35,17 @@ public:
         course element, which has none yet. */
     void parseLrcTxt(const juce::File& lrcFile, juce::XmlElement* course) const;
 
-    /** A time tag's text, "mm:ss", "mm:ss.fff" (a decimal fraction of a second) or "mm:ss:xx"
-        (hundredths), to a sample position of the audio, as decimal text; an empty text when the
-        tag is no time (a metadata tag such as "ti:Title" or "length:03:12"). */
+    /** A time tag's text to a sample position of the audio, as decimal text (see LrcParser). */
     juce::String parseLrcTimeToSamples(const juce::String& time) const;
 
     void run() override;
 
 private:
-    juce::int64 microsecondsToSamples(juce::int64 microseconds) const;
-    juce::XmlElement* makeLrcSentence(juce::int64 start, const juce::String& text) const;
-    static void mergeLinesOfOneTime(juce::OwnedArray<juce::XmlElement>& sentences);
-    void dropSentencesPastTheEnd(juce::OwnedArray<juce::XmlElement>& sentences) const;
-    void setSentenceEnds(juce::OwnedArray<juce::XmlElement>& sentences) const;
-    static void removeEmptySentences(juce::OwnedArray<juce::XmlElement>& sentences);
+    /** The sentences of the lyrics file beside the audio, if there is one; false when keepGoing
+        stopped the reading. */
+    bool readLyrics(juce::OwnedArray<juce::XmlElement>& sentences,
+                    const LrcParser::KeepGoing& keepGoing) const;
+    static void prependAll(juce::OwnedArray<juce::XmlElement>& sentences, juce::XmlElement& course);
 
     juce::File audioFile;
     juce::File courseDir;
@@ -54,8 +55,12 @@ private:
     // The checked audio, read again by the job for the waveform overview.
     std::unique_ptr<juce::AudioFormatReader> reader;
 
+    // Whether the job reads the lyrics for the course text.
+    bool withText = false;
     // Set by the job thread, read after it has finished.
     std::atomic<bool> waveformWritten{false};
+    std::atomic<bool> lyricsRead{false};
+    juce::OwnedArray<juce::XmlElement> lyricsSentences;
 
     JUCE_DECLARE_NON_COPYABLE(ExAudioFileReader)
 };

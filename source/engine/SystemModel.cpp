@@ -334,10 +334,13 @@ juce::File SystemModel::getSettingsFile()
         .getChildFile("qz/library/system.dat");
 }
 
+std::unique_ptr<juce::PropertiesFile> SystemModel::readSettingsFile(const juce::File& file)
+{
+    return std::make_unique<juce::PropertiesFile>(checkedSettingsFile(file), settingsFileOptions());
+}
+
 SystemModel::SystemModel(QzLookAndFeel& lookAndFeelToUse)
-    : properties(std::make_unique<juce::PropertiesFile>(checkedSettingsFile(getSettingsFile()),
-                                                        settingsFileOptions())),
-      lookAndFeel(lookAndFeelToUse)
+    : properties(readSettingsFile(getSettingsFile())), lookAndFeel(lookAndFeelToUse)
 {
     // The first day of use is kept for the statistics and never changes afterwards.
     if (properties->getValue(FirstUsingDate).isEmpty())

@@ -91,6 +91,10 @@ public:
     /** "qz/library/system.dat" under the user's documents folder. */
     static juce::File getSettingsFile();
 
+    /** The settings the file holds, read as the settings object reads its own (a damaged file
+        that the framework's XML parser can't take is deleted first and reads as empty). */
+    static std::unique_ptr<juce::PropertiesFile> readSettingsFile(const juce::File& file);
+
     juce::PropertiesFile& getProperties() { return *properties; }
 
     /** The saved audio device state, null when none was saved. */

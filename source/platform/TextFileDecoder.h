@@ -3,12 +3,13 @@
 #include <juce_core/juce_core.h>
 
 /** Reads a text file from elsewhere, whatever its encoding: UTF-8 (with or without a byte order
-    mark) and UTF-16 with a byte order mark are read as they are; anything else (GBK, GB18030,
+    mark) and UTF-16 (with a byte order mark, or without one when its zero bytes show it) are read
+    as they are; anything else (GBK, GB18030,
     Big5 and the other legacy encodings that text on the net is saved in) is recognised by the
     desktop's own detector (uchardet) and converted by the C library's iconv.
 
     Bytes that the encoding found can't decode become U+FFFD, so a damaged file loses only those
-    characters. */
+    characters; zero bytes (NUL characters) are left out, so that the text goes on after them. */
 class TextFileDecoder
 {
 public:

@@ -438,6 +438,8 @@ TEST_F(CourseModelTest, PositionsFromElsewhereAreKeptWithinTheAudio)
         {"-2147483648", "99999999999", 0, length},
         {"3000000", "-6442450944", length, 0},
         {"12abc", " 441000", 12, length},
+        // The framework reads a number with a plus sign too.
+        {"+99999999999", "+200", length, 200},
     };
     for (const auto& c : cases)
     {

@@ -13,6 +13,8 @@
 #include <iconv.h>
 #include <unistd.h>
 
+using namespace std::string_literals;
+
 namespace
 {
 const char* const stem = "2017-0402-1530-07";
@@ -435,9 +437,9 @@ TEST_F(ExAudioFileReaderTest, LyricsLinesBecomeSentences)
         {"stray and blank lines drop only themselves",
          "\n[00:00.00]A\nstray words\n   \n\t\n[00:02.00]B\n",
          {{0, 88199, "A"}, {88200, 220500, "B"}}},
-        {"several tags: time of the first, text after the last",
+        {"several tags: the text after the last at each of the times",
          "[00:00.00]A\n  [00:02.00][00:04.00]  Both  ",
-         {{0, 88199, "A"}, {88200, 220500, "Both  "}}},
+         {{0, 88199, "A"}, {88200, 176399, "Both  "}, {176400, 220500, "Both  "}}},
         {"lines are sorted by time",
          "[00:03.00]C\n[00:00.00]A\n[00:01.50]B",
          {{0, 66149, "A"}, {66150, 132299, "B"}, {132300, 220500, "C"}}},
@@ -526,6 +528,82 @@ TEST_F(ExAudioFileReaderTest, LyricsMetadataOffsetsSharedTimesAndWordTimes)
     for (const auto& c : cases)
     {
         withLyrics(audio, juce::String::fromUTF8(c.lyrics));
+        DocumentManager::TempDir().deleteRecursively();
+        ASSERT_TRUE(createLettingProgressRun(audio)) << c.name;
+        expectSentences(c.sentences, c.name);
+    }
+}
+
+TEST_F(ExAudioFileReaderTest, LyricsLinesAreNeitherLostNorMisplaced)
+{
+    struct BytesCase
+    {
+        std::string name;
+        std::string bytes;
+        std::vector<Sentence> sentences;
+    };
+    const auto bytesOf = [](const juce::MemoryBlock& block)
+    { return std::string(static_cast<const char*>(block.getData()), block.getSize()); };
+    const std::string fiveLines =
+        "[00:01.00]one \xe4\xb8\x80\n[00:03.00]two\n[00:05.00]three\n[00:07.00]four\n[00:09.00]five\n";
+    const auto bilingual = juce::String::fromUTF8("[00:01.00]Good morning\r\n[00:01.00]早上好\r\n"
+                                                  "[00:05.00]Thank you\r\n[00:05.00]谢谢\r\n");
+    const std::vector<Sentence> bilingualSentences = {{44100, 220499, "Good morning", "早上好"},
+                                                      {220500, 529200, "Thank you", "谢谢"}};
+    const auto damaged = [](const char* text) -> std::vector<Sentence>
+    {
+        return {{44100, 132299, "one \xe4\xb8\x80", ""},
+                {132300, 220499, text, ""},
+                {220500, 308699, "three", ""},
+                {308700, 396899, "four", ""},
+                {396900, 529200, "five", ""}};
+    };
+    // 12 s at 44100 Hz: 529200 samples.
+    const BytesCase cases[] = {
+        {"a NUL byte is left out and the later lines stay",
+         "[00:01.00]first\0hidden\n[00:05.00]second\n[00:09.00]third"s,
+         {{44100, 220499, "firsthidden", ""}, {220500, 396899, "second", ""}, {396900, 529200, "third", ""}}},
+        {"zero bytes padding the end are left out",
+         "[00:01.00]one\n[00:05.00]two" + std::string(64, '\0'),
+         {{44100, 220499, "one", ""}, {220500, 529200, "two", ""}}},
+        {"UTF-8 with a mark and a lone 0xF0 before a line end",
+         "\xef\xbb\xbf[00:01.00]one "
+         "\xe4\xb8\x80\n[00:03.00]two\xf0\n[00:05.00]three\n[00:07.00]four\n[00:09.00]five\n",
+         damaged("two\xef\xbf\xbd")},
+        {"UTF-8 with a mark and a lone 0xC0 before a line end",
+         "\xef\xbb\xbf[00:01.00]one "
+         "\xe4\xb8\x80\n[00:03.00]two\xc0\r\n[00:05.00]three\n[00:07.00]four\n[00:09.00]five",
+         damaged("two\xef\xbf\xbd")},
+        {"UTF-8 without a mark and a lone 0xF0 before a line end",
+         "[00:01.00]one \xe4\xb8\x80\n[00:03.00]two\xf0\n[00:05.00]three\n[00:07.00]four\n[00:09.00]five\n",
+         damaged("two\xef\xbf\xbd")},
+        {"UTF-8 with a mark, undamaged", "\xef\xbb\xbf" + fiveLines, damaged("two")},
+        {"UTF-16LE without a mark", bytesOf(encodedAs(bilingual, "UTF-16LE")), bilingualSentences},
+        {"UTF-16BE without a mark", bytesOf(encodedAs(bilingual, "UTF-16BE")), bilingualSentences},
+        {"a line under several tags is a sentence at each of its times",
+         "[00:00.00]A\n[00:03.00][00:09.00]chorus line\n[00:06.00]B\n",
+         {{0, 132299, "A", ""},
+          {132300, 264599, "chorus line", ""},
+          {264600, 396899, "B", ""},
+          {396900, 529200, "chorus line", ""}}},
+        {"a line under several tags takes the translation of its own time only",
+         "[00:03.00][00:09.00]chorus line\n[00:03.00]\xe5\x89\xaf\xe6\xad\x8c\n[00:06.00]B\n"
+         "[00:09.00][00:09.00]twice\n",
+         {{0, 264599, "chorus line", "\xe5\x89\xaf\xe6\xad\x8c"},
+          {264600, 396899, "B", ""},
+          {396900, 529200, "chorus line", "twice"}}},
+        {"an offset that moves lines before the start: the line shown at 0 starts the first sentence",
+         "[offset:+6000]\n[00:01.00]first\n[00:05.00]second\n[00:09.00]third\n[00:13.00]fourth\n",
+         {{0, 132299, "second", ""}, {132300, 308699, "third", ""}, {308700, 529200, "fourth", ""}}},
+        {"an offset that moves a line and its translation before the start",
+         "[offset:+3000]\n[00:01.00]gone\n[00:01.00]\xe6\xb2\xa1\n[00:02.00]shown\n[00:02.00]\xe6\x98\xbe\n"
+         "[00:06.00]later\n",
+         {{0, 132299, "shown", "\xe6\x98\xbe"}, {132300, 529200, "later", ""}}},
+    };
+    const auto audio = makeWav("lesson.wav", 12.0);
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(audio.withFileExtension("lrc").replaceWithData(c.bytes.data(), c.bytes.size()));
         DocumentManager::TempDir().deleteRecursively();
         ASSERT_TRUE(createLettingProgressRun(audio)) << c.name;
         expectSentences(c.sentences, c.name);
@@ -773,6 +851,25 @@ TEST_F(ExAudioFileReaderTest, CancelledWaveformJobFailsAndLeavesNoTemporaryFolde
     EXPECT_FALSE(DocumentManager::createCourseFiles(slow));
     ASSERT_EQ(answerer.seen().size(), 1u) << "a cancel shows no message";
     EXPECT_EQ(answerer.seen()[0].title, progressTitle);
+    EXPECT_FALSE(DocumentManager::TempDir().exists());
+}
+
+TEST_F(ExAudioFileReaderTest, CancelWhileALongLyricsFileIsReadMakesNothing)
+{
+    // The lyrics are read on the job, first: Cancel stops their reading as it stops the waveform's.
+    const auto slow = inputs.getChildFile("hour.described");
+    ASSERT_TRUE(DescribedAudioFormat::write(slow, 8000, 8000 * 3600));
+    juce::MemoryOutputStream lyrics;
+    for (int i = 0; i < 200000; ++i)
+        lyrics << "[" << (i % 60) << ":" << (i % 60) << ".50]<00:00.10>a <00:00.20>line of words\n";
+    ASSERT_TRUE(slow.withFileExtension("lrc").replaceWithData(lyrics.getData(), lyrics.getDataSize()));
+
+    ModalAnswerer answerer;
+    answerer.cancelProgressAfter(0);
+    EXPECT_FALSE(DocumentManager::createCourseFiles(slow));
+    answerer.expectDone();
+    ASSERT_EQ(answerer.seen().size(), 1u) << "a cancel shows no message";
+    EXPECT_EQ(answerer.seen()[0].kind, ModalAnswerer::Kind::progress);
     EXPECT_FALSE(DocumentManager::TempDir().exists());
 }
 

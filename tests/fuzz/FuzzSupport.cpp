@@ -73,6 +73,14 @@ FuzzEnvironment& FuzzEnvironment::start(const SeedWriter& writeSeeds)
     return *environment;
 }
 
+void FuzzEnvironment::writeSeedsIfAsked(const std::function<void()>& writeSeeds)
+{
+    if (seedFolder() == juce::File())
+        return;
+    writeSeeds();
+    std::exit(0);
+}
+
 void FuzzEnvironment::closeModalWindows(bool on)
 {
     closer->setActive(on);

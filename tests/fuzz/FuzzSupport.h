@@ -34,6 +34,10 @@ public:
         for the fuzzer's run. */
     static FuzzEnvironment& start(const SeedWriter& writeSeeds);
 
+    /** For a target that reads its inputs alone, in memory, without the qZ objects: when a seed
+        folder is named, writes the seeds into it and ends the process; otherwise returns. */
+    static void writeSeedsIfAsked(const std::function<void()>& writeSeeds);
+
     /** Whether modal windows are closed as soon as they open; on by default. Jobs behind a
         progress window that must run to their end turn it off around them. */
     void closeModalWindows(bool on);

@@ -1,17 +1,22 @@
-// A lyrics file from elsewhere, beside a recording that becomes a course: the whole creation road,
-// then the invariants the course text must keep whatever the lyrics said.
+// A lyrics file from elsewhere, read alone and in memory as course creation reads it (decoded,
+// then parsed into the sentences of a 20-s recording at 8000 Hz), then the invariants the
+// sentences must keep whatever the lyrics said. No window and no file, so it runs thousands of
+// inputs a second and scripts/fuzz.sh gives each input a time limit that only a reading in
+// proportion to the input's size meets; the road around the reader (finding the file, the
+// progress window, writing the course text) takes no part of the input.
 #include "FuzzSupport.h"
 
 #include "engine/CourseModel.h"
-#include "engine/DocumentManager.h"
-#include "workspace/Main.h"
+#include "engine/LrcParser.h"
+#include "platform/TextFileDecoder.h"
 
 #include <iconv.h>
+#include <string>
+
+using namespace std::string_literals;
 
 namespace
 {
-FuzzEnvironment* environment = nullptr;
-juce::File recording;
 constexpr int lengthInSamples = 8000 * 20;
 
 /** A seed of the text in another encoding, as iconv writes it, after the given mark. */
@@ -32,7 +37,7 @@ void writeEncodedSeed(const juce::String& name, const juce::String& text, const 
     FuzzEnvironment::writeSeed(name, output.data(), output.size() - outLeft);
 }
 
-void writeSeeds(FuzzEnvironment&)
+void writeSeeds()
 {
     FuzzEnvironment::writeSeed("plain.lrc", "[00:00.00]First line\n[00:03.50]Second line\n[00:09.00]Third\n");
     FuzzEnvironment::writeSeed("tags.lrc", "[ti:Lesson]\n[ar:Someone]\n[00:01.00][00:12.00]Twice\n"
@@ -63,46 +68,68 @@ void writeSeeds(FuzzEnvironment&)
                      juce::String::fromUTF8("[00:00.50]Good morning.\n[00:00.50]大家早安。\n"
                                             "[00:03.640]Please listen.\n[00:03.640]請仔細聽，然後跟我讀。\n"),
                      "BIG5");
+
+    // The forms that once lost or misplaced lines: a NUL byte inside a line and zeros padding
+    // the end, UTF-8 with a mark and a damaged byte, UTF-16 without a mark, one line under
+    // several time tags, and an offset that moves lines before the start.
+    const auto nul = "[00:01.00]first\0hidden\n[00:05.00]second\n[00:09.00]third\0\0\0\0\0\0\0\0"s;
+    FuzzEnvironment::writeSeed("nul.lrc", nul.data(), nul.size());
+    const std::string damaged = "\xef\xbb\xbf[00:01.00]one\n[00:03.00]two\xf0\n[00:05.00]three\xc0\r\n";
+    FuzzEnvironment::writeSeed("damaged-utf8.lrc", damaged.data(), damaged.size());
+    writeEncodedSeed("utf16le-no-mark.lrc", bilingual, "UTF-16LE");
+    writeEncodedSeed("utf16be-no-mark.lrc", bilingual, "UTF-16BE");
+    FuzzEnvironment::writeSeed(
+        "several-tags.lrc",
+        juce::String::fromUTF8("[00:00.00]A\n[00:03.00][00:09.00][00:15.00]chorus line\n"
+                               "[00:03.00]副歌\n[00:06.00]B\n[00:09.00][00:09.00]twice\n"));
+    FuzzEnvironment::writeSeed("offset-before-start.lrc",
+                               "[offset:+6000]\n[00:01.00]first\n[00:01.00]one\n"
+                               "[00:05.00]second\n[00:09.00]third\n[00:13.00]fourth\n");
+    // Long tag lines: many lines of huge times, and one line of many tags and word times.
+    juce::String longTags;
+    for (int i = 0; i < 5000; ++i)
+        longTags << "[99999999999:99999999999.999999999]xxxxxxxxxxxxxxxxxxxx\n";
+    FuzzEnvironment::writeSeed("long-tags.lrc", longTags);
+    juce::String oneLine;
+    for (int i = 0; i < 5000; ++i)
+        oneLine << "[00:" << juce::String(i % 20).paddedLeft('0', 2) << ".00]";
+    for (int i = 0; i < 5000; ++i)
+        oneLine << "<<00:01." << juce::String(i % 100) << ">w ";
+    FuzzEnvironment::writeSeed("one-long-line.lrc", oneLine + "\n");
 }
 
-// The sentences of a course text lie within the audio, in order, none inside out.
-void checkCourseText(const juce::File& text)
+// The sentences lie within the audio, in order, none inside out, the last one ending at its end.
+void checkSentences(const juce::OwnedArray<juce::XmlElement>& sentences)
 {
-    const auto course = juce::parseXML(text);
-    fuzzCheck(course != nullptr, "the course text parses");
-    int previousStart = -1;
-    for (auto* sentence : course->getChildIterator())
+    juce::int64 previousStart = -1;
+    for (auto* sentence : sentences)
     {
-        const int start = sentence->getIntAttribute(CourseModel::StartSamples);
-        const int end = sentence->getIntAttribute(CourseModel::EndSamples);
+        const auto start = sentence->getStringAttribute(CourseModel::StartSamples).getLargeIntValue();
+        const auto end = sentence->getStringAttribute(CourseModel::EndSamples).getLargeIntValue();
         fuzzCheck(start >= 0 && start <= end, "a sentence starts at or before its end");
         fuzzCheck(end <= lengthInSamples, "a sentence ends within the audio");
         fuzzCheck(start > previousStart, "sentences are in time order");
         previousStart = start;
     }
-    fuzzCheck(course->getNumChildElements() > 0, "a course has a sentence");
+    fuzzCheck(sentences.isEmpty() ||
+                  sentences.getLast()->getStringAttribute(CourseModel::EndSamples).getLargeIntValue() ==
+                      lengthInSamples,
+              "the last sentence ends at the end of the audio");
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    environment = &FuzzEnvironment::start(writeSeeds);
-    recording = environment->home().getChildFile("lesson.wav");
-    juce::WavAudioFormat wav;
-    FuzzEnvironment::writeTone(wav, recording, 8000.0, lengthInSamples);
+    FuzzEnvironment::writeSeedsIfAsked(writeSeeds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DocumentManager::TempDir().deleteRecursively();
-    recording.withFileExtension("lrc").replaceWithData(data, size);
-
-    // The creation's progress window must run to its end; a failure box is closed at once.
-    environment->closeModalWindows(false);
-    const bool created = DocumentManager::createCourseFiles(recording);
-    environment->closeModalWindows(true);
-    if (created)
-        checkCourseText(DocumentManager::getCourseFile(DocumentManager::courseText));
+    juce::OwnedArray<juce::XmlElement> sentences;
+    const LrcParser parser(8000.0, lengthInSamples);
+    fuzzCheck(parser.parse(TextFileDecoder::decode(juce::MemoryBlock(data, size)), sentences),
+              "a parse that is never stopped ends");
+    checkSentences(sentences);
     return 0;
 }
