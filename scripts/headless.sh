@@ -1,6 +1,7 @@
 # Sourced by the test scripts: gives the tests a display with a window manager and a running
 # audio device, starting only what is missing, and stops exactly what it started.
 #   qz_headless_start   sets DISPLAY, starts Xvfb / openbox / a JACK dummy server when needed
+#                       (the virtual screen is 1600x1000, or QZ_SCREEN_SIZE when that is set)
 #   qz_headless_stop    stops the processes that qz_headless_start started, by their ids
 
 qz_started_pids=()
@@ -32,7 +33,7 @@ qz_headless_start() {
         done
         # No key repeat: on a loaded machine a key's release can come late enough for the server
         # to repeat it, which types stray characters into the program under test.
-        Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -ardelay 60000 >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${QZ_SCREEN_SIZE:-1600x1000}x24" -nolisten tcp -ardelay 60000 >/dev/null 2>&1 &
         qz_started_pids+=($!)
         export DISPLAY=":$n"
         qz_wait_for 30 xdpyinfo || { echo "Xvfb did not start" >&2; return 1; }
