@@ -43,8 +43,10 @@ void ScreenFit::timerCallback()
     {
         auto* window = desktop.getComponent(i);
         auto* peer = window != nullptr ? window->getPeer() : nullptr;
-        // Menus, tooltips and call-out boxes place themselves inside the screen already.
-        if (peer == nullptr || !window->isVisible() ||
+        // Menus, tooltips and call-out boxes place themselves inside the screen already, and the
+        // window manager keeps a maximised window on the screen itself (a fit in the interface's
+        // rounded units would shrink the content away from the window's edges).
+        if (peer == nullptr || !window->isVisible() || peer->isFullScreen() ||
             (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
             continue;
         shown.insert(window);

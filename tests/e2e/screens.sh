@@ -66,6 +66,11 @@ check_screen() { # size, dpi
         main="$(qz_wait_window '^qZ' 60)" || qz_fail "qZ showed no window"
         sleep 1
         check_inside "$main" main "$width" "$height"
+        # The maximised main window is filled to its bottom edge by the status bar (dark), not
+        # by the window's light grey background.
+        local bottom_pixel
+        bottom_pixel="$(qz_pixel $((X + 5)) $((Y + HEIGHT - 2)))"
+        [ "$bottom_pixel" != d3d3d3 ] || qz_fail "at $dpi dpi the main window's content ends above its bottom edge"
         qz_screenshot "qz-screens-$size-$dpi-main"
 
         # Each window, the key that opens it and the size of the fixed-size ones in the
