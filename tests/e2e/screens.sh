@@ -39,10 +39,16 @@ wait_other_window() {
     return 1
 }
 
-# Closes window $1 with Escape, else through its close button.
+# Closes window $1 with Escape, else through its close button; the about window, which has no
+# frame and closes on a click, with a click into it.
 close_window() {
     local i
-    qz_press "$1" Escape >/dev/null 2>&1
+    if [ "${2:-}" = about ]; then
+        qz_locate "$1"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    else
+        qz_press "$1" Escape >/dev/null 2>&1
+    fi
     for (( i = 0; i < 30; i++ )); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done
     qz_click_close_button "$1"
     for (( i = 0; i < 50; i++ )); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done
@@ -93,6 +99,24 @@ check_screen() { # size, dpi
             qz_screenshot "qz-screens-$size-$dpi-$what"
             close_window "$window"
         done
+        # The windows of an open course, on the small screen: notes and retelling, mixer and
+        # loops, statistics, and the about window.
+        if [ "$size" = 1366x768 ]; then
+            local recording="$HOME/tones.wav"
+            qz_write_tones "$recording" 2 3
+            qz_open_recording "$main" "$recording"
+            qz_wait_main_title '^qZ - tones ' 30 || qz_fail "the course did not open: $(qz_main_window_title)"
+            sleep 1
+            for row in F4:notes F5:mixer ctrl+i:statistics F8:about; do
+                IFS=: read -r keys what <<< "$row"
+                qz_press "$main" "$keys"
+                window="$(wait_other_window "$main")" || qz_fail "$keys opened no window"
+                sleep 1
+                check_inside "$window" "$what" "$width" "$height"
+                qz_screenshot "qz-screens-$size-$dpi-$what"
+                close_window "$window" "$what"
+            done
+        fi
         qz_quit "$main"
     ) || exit 1
 }
