@@ -16,31 +16,38 @@ namespace
 constexpr juce::juce_wchar han = 0x8BFE;     // 课
 constexpr juce::juce_wchar missing = 0xE000; // a private-use character no font maps
 
-/** The families that fontconfig knows with Chinese glyphs, by their first name. */
-juce::StringArray chineseFamiliesFontconfigKnows()
+/** One string property (FC_FAMILY, FC_FILE) of each scalable font that fontconfig knows with
+    Chinese glyphs, without repeats. */
+juce::StringArray chineseFontsFontconfigKnows(const char* property)
 {
-    juce::StringArray families;
+    juce::StringArray values;
     FcInit();
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* characters = FcCharSetCreate();
     FcCharSetAddChar(characters, han);
     FcPatternAddCharSet(pattern, FC_CHARSET, characters);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(property, nullptr);
     if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects))
     {
         for (int i = 0; i < fonts->nfont; ++i)
         {
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-                families.addIfNotAlreadyThere(juce::String::fromUTF8(reinterpret_cast<const char*>(family)));
+            FcChar8* value = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], property, 0, &value) == FcResultMatch)
+                values.addIfNotAlreadyThere(juce::String::fromUTF8(reinterpret_cast<const char*>(value)));
         }
         FcFontSetDestroy(fonts);
     }
     FcObjectSetDestroy(objects);
     FcCharSetDestroy(characters);
     FcPatternDestroy(pattern);
-    return families;
+    return values;
+}
+
+/** The families that fontconfig knows with Chinese glyphs, by their first name. */
+juce::StringArray chineseFamiliesFontconfigKnows()
+{
+    return chineseFontsFontconfigKnows(FC_FAMILY);
 }
 
 juce::String outlineOf(const juce::Font& font, juce::juce_wchar character)
@@ -103,29 +110,12 @@ TEST_F(FontSubstitutionTest, AMissingFaceIsDrawnByAnOfferedChineseFace)
 
 namespace
 {
-/** The folder of the first font file fontconfig knows with Chinese glyphs; none when there is no
-    such font. */
+/** The folder of a font file fontconfig knows with Chinese glyphs; none when there is no such
+    font. */
 juce::File folderOfAChineseFont()
 {
-    juce::File folder;
-    FcInit();
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* characters = FcCharSetCreate();
-    FcCharSetAddChar(characters, han);
-    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects))
-    {
-        FcChar8* path = nullptr;
-        if (fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch)
-            folder =
-                juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(path))).getParentDirectory();
-        FcFontSetDestroy(fonts);
-    }
-    FcObjectSetDestroy(objects);
-    FcCharSetDestroy(characters);
-    FcPatternDestroy(pattern);
-    return folder;
+    const auto files = chineseFontsFontconfigKnows(FC_FILE);
+    return files.isEmpty() ? juce::File() : juce::File(files[0]).getParentDirectory();
 }
 
 /** For its lifetime fontconfig knows only the fonts in the given folders, as on a desktop that
