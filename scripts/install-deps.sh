@@ -25,8 +25,29 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Installing needs root. Without it, and without sudo to get it, say plainly what to do instead
+# of leaving the learner with sudo's own line (or "sudo: command not found").
+cannot_install() { # why
+    {
+        echo "These Debian packages are missing: ${missing[*]}"
+        echo "Installing them needs root, and $1."
+        echo "Either run this command again as root, or have an administrator install the packages"
+        echo "listed in scripts/packages.txt (section ${section_names}), for example with"
+        echo "    apt-get install ${missing[*]}"
+        echo "and then run this command again."
+    } >&2
+    exit 1
+}
+
+section_names="$(printf '[%s] ' "$@")"
+section_names="${section_names% }"
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || cannot_install "sudo is not installed"
+    # Asks for the password where sudo wants one; fails for a user who may not use sudo.
+    sudo -v || cannot_install "this user may not use sudo"
+    as_root=(sudo)
+fi
 
 echo "Installing: ${missing[*]}"
 # The JACK server's package asks whether to let every user of the machine schedule in real time.

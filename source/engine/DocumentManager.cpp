@@ -48,6 +48,11 @@ juce::File DocumentManager::CourseDir()
     return dataFolder().getChildFile("library/course");
 }
 
+juce::File DocumentManager::SiteDir()
+{
+    return dataFolder().getChildFile("site");
+}
+
 juce::File DocumentManager::MobileDir()
 {
     return dataFolder().getChildFile("library/mobile");

@@ -27,6 +27,8 @@ public:
     static juce::File TempDir();
     /** "qz/library/course": the library of course archives. */
     static juce::File CourseDir();
+    /** "qz/site": qZ's own web pages, written there to be opened in the browser. */
+    static juce::File SiteDir();
     /** "qz/library/mobile": the rendered mobile audio files. */
     static juce::File MobileDir();
     /** "qz/mobile-" and today's date stamp: the day folder of the mobile files to hear today. */

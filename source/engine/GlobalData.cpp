@@ -1,5 +1,6 @@
 #include "engine/GlobalData.h"
 
+#include "engine/DocumentManager.h"
 #include "engine/SystemModel.h"
 #include "workspace/Main.h"
 
@@ -11,12 +12,30 @@ double GlobalData::widthZoomFactor = 1.0;
 double GlobalData::courseAudioSampleRate = 44100.0;
 float GlobalData::ampFactor = 1.0f;
 
-// The help and question pages lie on the web site, which is defined first in this file and so is
-// set before them.
-const String GlobalData::WebSite = "https://www.debian.org/";
-const String GlobalData::WebForum = "https://forums.debian.net/";
-const String GlobalData::UserHelp = GlobalData::WebSite + "works/qz/userManual.html";
-const String GlobalData::UserQuestion = GlobalData::WebSite + "works/qz/faq.html";
+String GlobalData::WebSite()
+{
+    return juce::URL(DocumentManager::SiteDir()).toString(false) + "/";
+}
+
+String GlobalData::HomePage()
+{
+    return WebSite() + "index.html";
+}
+
+String GlobalData::WebForum()
+{
+    return HomePage();
+}
+
+String GlobalData::UserHelp()
+{
+    return WebSite() + "works/qz/userManual.html";
+}
+
+String GlobalData::UserQuestion()
+{
+    return WebSite() + "works/qz/faq.html";
+}
 
 namespace
 {

@@ -21,10 +21,14 @@ public:
     static double courseAudioSampleRate;
     static float ampFactor;
 
-    static const juce::String WebSite;
-    static const juce::String WebForum;
-    static const juce::String UserHelp;
-    static const juce::String UserQuestion;
+    /** qZ's web pages are its own, written into the data folder (HelpPages): the web site is the
+        address of their folder, ending in "/", and follows the home folder of the process. */
+    static juce::String WebSite();
+    /** The home page, which the web site and forum items open until qZ has a site. */
+    static juce::String HomePage();
+    static juce::String WebForum();
+    static juce::String UserHelp();
+    static juce::String UserQuestion();
 
     static double xToSeconds(int x);
     static int secondsToX(const double& seconds);

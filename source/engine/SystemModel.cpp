@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 #include "engine/SafeXml.h"
 #include "engine/Translations.h"
+#include "platform/FontSubstitution.h"
 #include "workspace/QzLookAndFeel.h"
 
 #include <algorithm>
@@ -430,6 +431,8 @@ Font SystemModel::getDefaultPageTextFont() const
 
 void SystemModel::setAppLanguage()
 {
+    // The faces that stand in for missing ones are chosen for the interface language.
+    FontSubstitution::setInterfaceLanguage(language == 1 ? "en" : language == 3 ? "zh-tw" : "zh-cn");
     switch (language)
     {
     case 1:

@@ -12,15 +12,43 @@
 
 namespace
 {
-constexpr FcChar32 sampleHanCharacter = 0x4E2D; // a common Chinese character every CJK font has
+constexpr FcChar32 sampleHanCharacter = 0x4E2D;   // a common Chinese character every CJK font has
+constexpr FcChar32 sampleLatinCharacter = 0x0041; // "A": file names, numbers and English texts
 
-juce::File matchFile(const juce::String& family, bool requireHan)
+std::mutex languageLock;
+juce::String interfaceLanguage = "zh-cn";
+
+juce::String currentLanguage()
+{
+    const std::lock_guard<std::mutex> scope(languageLock);
+    return interfaceLanguage;
+}
+
+bool hasCharacter(FcPattern* font, FcChar32 character)
+{
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, character);
+}
+
+/** The file of fontconfig's best match for the family in the language, when that face has the
+    glyphs asked for (Latin always, Chinese too when requireHan). */
+juce::File matchFile(const juce::String& family, const juce::String& language, bool requireHan)
 {
     juce::File result;
     FcPattern* pattern = FcPatternCreate();
     if (family.isNotEmpty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toRawUTF8()));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.toRawUTF8()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    // The glyphs asked for weigh in the match itself, so that the language doesn't pick a face
+    // without them (in English, a Latin face over one that also draws the Chinese texts).
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, sampleLatinCharacter);
+    if (requireHan)
+        FcCharSetAddChar(wanted, sampleHanCharacter);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
@@ -28,16 +56,16 @@ juce::File matchFile(const juce::String& family, bool requireHan)
     if (FcPattern* match = FcFontMatch(nullptr, pattern, &outcome))
     {
         FcChar8* path = nullptr;
-        FcCharSet* characters = nullptr;
-        const bool hasHan = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
-                            FcCharSetHasChar(characters, sampleHanCharacter);
-        if ((hasHan || !requireHan) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        const bool hasGlyphs = hasCharacter(match, sampleLatinCharacter) &&
+                               (!requireHan || hasCharacter(match, sampleHanCharacter));
+        if (hasGlyphs && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
             result = juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(path)));
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
     return result;
 }
+
 /** The family name a font goes by: its English one where it has several, else its first. */
 juce::String familyOf(FcPattern* font)
 {
@@ -157,22 +185,49 @@ juce::String FontSubstitution::drawingFaceFor(const juce::String& faceName)
     return {};
 }
 
+void FontSubstitution::setInterfaceLanguage(const juce::String& language)
+{
+    {
+        const std::lock_guard<std::mutex> scope(languageLock);
+        if (interfaceLanguage == language)
+            return;
+        interfaceLanguage = language;
+    }
+    clearCache();
+    juce::Typeface::clearTypefaceCache();
+}
+
 juce::File FontSubstitution::findSubstituteFile(const juce::String& faceName)
 {
     if (FcInit() == FcFalse)
         return {};
-    auto file = matchFile(faceName, true);
-    if (!file.existsAsFile())
-        file = matchFile({}, true);
-    return file;
+    // Chinese texts (the native texts on the pages, the translated interface) are everywhere, so a
+    // face with Chinese glyphs comes first, the interface language choosing among them. Where the
+    // machine has none, a face with the Latin glyphs still draws everything else.
+    const auto language = currentLanguage();
+    for (const bool requireHan : {true, false})
+        for (const auto& family : {faceName, juce::String()})
+            if (auto file = matchFile(family, language, requireHan); file.existsAsFile())
+                return file;
+    return {};
+}
+
+namespace
+{
+juce::CriticalSection cacheLock;
+std::map<juce::String, juce::Typeface::Ptr> substitutes;
+} // namespace
+
+void FontSubstitution::clearCache()
+{
+    const juce::ScopedLock scope(cacheLock);
+    substitutes.clear();
 }
 
 juce::Typeface::Ptr FontSubstitution::substituteFor(const juce::String& faceName)
 {
-    static juce::CriticalSection lock;
-    static std::map<juce::String, juce::Typeface::Ptr> cache;
-
-    const juce::ScopedLock scope(lock);
+    const juce::ScopedLock scope(cacheLock);
+    auto& cache = substitutes;
     if (auto found = cache.find(faceName); found != cache.end())
         return found->second;
 

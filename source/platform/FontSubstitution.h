@@ -16,11 +16,20 @@ public:
     FontSubstitution() = delete;
 
     /** The stand-in for a missing face, or null when the face is installed (the framework then
-        finds it) or no font on the machine has Chinese glyphs. Results are cached. */
+        finds it) or fontconfig knows no scalable face at all. Results are cached. */
     static juce::Typeface::Ptr substituteFor(const juce::String& faceName);
 
-    /** The file fontconfig picks for the face, preferring one with Chinese glyphs. */
+    /** The file fontconfig picks for the face in the interface language: one with Chinese and
+        Latin glyphs where the machine has one, else one with Latin glyphs; none only when
+        fontconfig knows no scalable face with Latin glyphs. */
     static juce::File findSubstituteFile(const juce::String& faceName);
+
+    /** The interface language as fontconfig names it ("zh-cn", "zh-tw" or "en"), which picks
+        among the faces with Chinese glyphs; stand-ins chosen before are forgotten. */
+    static void setInterfaceLanguage(const juce::String& language);
+
+    /** Forgets the stand-ins chosen so far (after fontconfig's configuration changed). */
+    static void clearCache();
 
     /** The installed face that draws text asked for in this face: the face itself when the
         framework knows it, else the family of its stand-in; empty when there is neither. */

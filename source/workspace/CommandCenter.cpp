@@ -3,6 +3,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
+#include "engine/HelpPages.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AudioDataPlayer.h"
 #include "engine/audio/AudioSentencesPlayer.h"
@@ -193,11 +194,11 @@ bool CommandCenter::performAppCommand(juce::CommandID commandID)
         popupAboutModalWindow();
         return true;
     case faq:
-        return openWithSystem(juce::URL(GlobalData::UserQuestion));
+        return openWebPage(GlobalData::UserQuestion());
     case helpDocument:
-        return openWithSystem(juce::URL(GlobalData::UserHelp));
+        return openWebPage(GlobalData::UserHelp());
     case shareAndDiscuss:
-        openWithSystem(juce::URL(GlobalData::WebForum));
+        openWebPage(GlobalData::WebForum());
         return true;
     default:
         return false;
@@ -342,4 +343,17 @@ void CommandCenter::playOrStopCurrentSentence()
     // A new reader every time, so a second press starts the sentence again instead of stopping it.
     replayPlayer->setAudioSource(courseModel->getSentenceAudioReader(courseModel->getSelectedIndex()));
     replayPlayer->start();
+}
+
+bool CommandCenter::openWebPage(const juce::String& address)
+{
+    // Written each time: the pages follow the interface language and come back when deleted. A
+    // page that can't be written is still opened, in case an earlier one is there.
+    HelpPages::write(systemModel != nullptr ? systemModel->language : 0);
+    if (openWithSystem(juce::URL(address)))
+        return true;
+    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, TRANS("Ah oh"),
+                                      TRANS("No web browser could open the page.") + "\r\n" +
+                                          juce::URL(address).getLocalFile().getFullPathName());
+    return false;
 }

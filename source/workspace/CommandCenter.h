@@ -141,6 +141,11 @@ public:
         tells whether the system took it. Tests put a recorder in its place. */
     static std::function<bool(const juce::URL&)> openWithSystem;
 
+    /** Opens one of qZ's own web pages (GlobalData::UserHelp and the others) in the browser, the
+        pages written first in the interface language; when no browser takes it, the learner is
+        told so in a box. Whether the system took it. */
+    static bool openWebPage(const juce::String& address);
+
     /** How long the about window stays open unless it is closed earlier. */
     static constexpr double aboutWindowSeconds = 900.0;
 

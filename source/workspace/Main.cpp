@@ -6,9 +6,11 @@
 #include "platform/CheckedFlacAudioFormat.h"
 #include "platform/CheckedOggVorbisAudioFormat.h"
 #include "platform/CheckedPcmAudioFormat.h"
+#include "platform/DisplayScale.h"
 #include "platform/HeldModifierKeys.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Mp3AudioFormat.h"
+#include "platform/ScreenFit.h"
 #include "workspace/AnimateSplash.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
@@ -92,6 +94,9 @@ juce::String qzApplication::instanceChannelName()
 
 void qzApplication::initialise(const juce::String&)
 {
+    // The desktop's scale first: every window and font is made at it.
+    DisplayScale::followXftDpi();
+
     // The look and feel comes first so that every later window and font uses it.
     lookAndFeel = std::make_unique<QzLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
@@ -114,6 +119,8 @@ void qzApplication::initialise(const juce::String&)
     // Before the first window: each of qZ's windows that gains the focus starts from the keys
     // really held.
     heldModifierKeys = std::make_unique<HeldModifierKeys>();
+    // Every window from the first on is kept inside the screen.
+    screenFit = std::make_unique<ScreenFit>();
     mainWindow = std::make_unique<MainWindow>();
 }
 
@@ -129,6 +136,7 @@ void qzApplication::shutdown()
     // An about window still open draws with the look and feel, which goes with this object.
     AnimateSplash::closeAll();
     mainWindow.reset();
+    screenFit.reset();
     heldModifierKeys.reset();
     instanceChannel.reset();
     deleteProcessWideObjects();

@@ -9,6 +9,7 @@ class QzLookAndFeel;
 class MainWindow;
 class InstanceChannel;
 class HeldModifierKeys;
+class ScreenFit;
 
 // The process-wide objects: set by qzApplication::initialise, deleted and nulled by shutdown.
 extern juce::UndoManager* undoManager;
@@ -52,4 +53,5 @@ private:
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<HeldModifierKeys> heldModifierKeys;
+    std::unique_ptr<ScreenFit> screenFit;
 };

@@ -1,5 +1,8 @@
 #include "engine/GlobalData.h"
 
+#include "engine/HelpPages.h"
+#include "harness/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -116,20 +119,29 @@ TEST_F(GlobalDataTest, ResetRestoresRunningValues)
 
 TEST_F(GlobalDataTest, HelpAndQuestionPagesLieOnTheWebSite)
 {
-    EXPECT_TRUE(GlobalData::WebSite.endsWithChar('/'));
-    EXPECT_EQ(GlobalData::UserHelp, GlobalData::WebSite + "works/qz/userManual.html");
-    EXPECT_EQ(GlobalData::UserQuestion, GlobalData::WebSite + "works/qz/faq.html");
+    EXPECT_TRUE(GlobalData::WebSite().endsWithChar('/'));
+    EXPECT_EQ(GlobalData::UserHelp(), GlobalData::WebSite() + "works/qz/userManual.html");
+    EXPECT_EQ(GlobalData::UserQuestion(), GlobalData::WebSite() + "works/qz/faq.html");
 }
 
-TEST_F(GlobalDataTest, WebAddressesAreDistinctSecurePages)
+// qZ has no site of its own: every address is one of its own pages, a local file in the data
+// folder of the home the process has (not of the one it started with).
+TEST_F(GlobalDataTest, WebAddressesAreQzsOwnPagesInTheDataFolder)
 {
-    const juce::StringArray addresses{GlobalData::WebSite, GlobalData::WebForum, GlobalData::UserHelp,
-                                      GlobalData::UserQuestion};
+    const TemporaryHome home;
+    const juce::StringArray addresses{GlobalData::HomePage(), GlobalData::UserHelp(),
+                                      GlobalData::UserQuestion()};
     for (const auto& address : addresses)
     {
-        EXPECT_TRUE(address.startsWith("https://")) << address;
-        EXPECT_TRUE(juce::URL::isProbablyAWebsiteURL(address)) << address;
+        const juce::URL url(address);
+        ASSERT_TRUE(url.isLocalFile()) << address;
+        const auto file = url.getLocalFile();
+        EXPECT_TRUE(file.isAChildOf(home.getFolder())) << address;
+        EXPECT_TRUE(HelpPages::pagePaths().contains(file.getRelativePathFrom(HelpPages::siteFolder())))
+            << address;
     }
+    EXPECT_EQ(juce::URL(GlobalData::WebSite()).getLocalFile(), HelpPages::siteFolder());
+    EXPECT_EQ(GlobalData::WebForum(), GlobalData::HomePage());
     auto unique = addresses;
     unique.removeDuplicates(false);
     EXPECT_EQ(unique.size(), addresses.size());

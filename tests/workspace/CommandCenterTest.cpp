@@ -366,7 +366,7 @@ TEST_P(EveryCommandInEveryState, EnabledStatesFollowTheRulesAndEveryIdRunsSafely
     // Ids beyond the table are not this target's.
     EXPECT_FALSE(w.perform(CommandCenter::firstCommand - 1));
     EXPECT_FALSE(w.perform(CommandCenter::lastCommand + 1));
-    const juce::StringArray pages{GlobalData::UserQuestion, GlobalData::UserHelp, GlobalData::WebForum};
+    const juce::StringArray pages{GlobalData::UserQuestion(), GlobalData::UserHelp(), GlobalData::WebForum()};
     EXPECT_EQ(w.opened, pages);
 }
 
@@ -788,5 +788,5 @@ TEST(CommandCenterMenus, OfficialWebsiteInTheApplicationMenuOpensTheWebSite)
     ASSERT_TRUE(
         w.showUntilSeen(answerer, [&w] { EXPECT_TRUE(w.perform(CommandCenter::popupSystemMenuCommand)); }));
     EXPECT_TRUE(OpenCourse::pumpUntil([&w] { return !w.opened.isEmpty(); }));
-    EXPECT_EQ(w.opened, juce::StringArray(GlobalData::WebSite));
+    EXPECT_EQ(w.opened, juce::StringArray(GlobalData::HomePage()));
 }

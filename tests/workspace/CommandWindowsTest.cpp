@@ -7,6 +7,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
+#include "engine/HelpPages.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AudioDataPlayer.h"
 #include "workspace/CourseController.h"
@@ -207,6 +208,8 @@ TEST_F(CommandWindowsTest, TodaysMobileFolderOpensOrItsAbsenceIsTold)
     EXPECT_EQ(opened, juce::StringArray(juce::URL(dayFolder).toString(false)));
 }
 
+// The web commands open qZ's own pages, written first into the data folder in the interface
+// language; when no browser takes a page, a box says so.
 TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheSystemTookThem)
 {
     const struct
@@ -214,19 +217,49 @@ TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheS
         int id;
         String address;
         bool reportsRefusal;
-    } cases[] = {{CommandCenter::faq, GlobalData::UserQuestion, true},
-                 {CommandCenter::helpDocument, GlobalData::UserHelp, true},
-                 {CommandCenter::shareAndDiscuss, GlobalData::WebForum, false}};
-    for (const auto& c : cases)
+    } cases[] = {{CommandCenter::faq, GlobalData::UserQuestion(), true},
+                 {CommandCenter::helpDocument, GlobalData::UserHelp(), true},
+                 {CommandCenter::shareAndDiscuss, GlobalData::WebForum(), false}};
+    const struct
     {
-        for (const bool accepted : {true, false})
-        {
-            accepts = accepted;
-            opened.clear();
-            EXPECT_EQ(perform(c.id), accepted || !c.reportsRefusal) << c.address;
-            EXPECT_EQ(opened, juce::StringArray(c.address));
-        }
-    }
+        int setting;
+        const char* htmlLanguage;
+    } languages[] = {{1, "lang=\"en\""}, {2, "lang=\"zh-CN\""}, {3, "lang=\"zh-TW\""}};
+    const auto savedLanguage = systemModel->language;
+    for (const auto& language : languages)
+        for (const auto& c : cases)
+            for (const bool accepted : {true, false})
+            {
+                SCOPED_TRACE(c.address + " in language " + String(language.setting) +
+                             (accepted ? ", taken" : ", refused"));
+                systemModel->language = language.setting;
+                HelpPages::siteFolder().deleteRecursively();
+                accepts = accepted;
+                opened.clear();
+                ModalAnswerer answerer;
+                if (!accepted)
+                    answerer.press(TRANS("OK"));
+                EXPECT_EQ(perform(c.id), accepted || !c.reportsRefusal);
+                answerer.expectDone();
+                if (!accepted)
+                {
+                    ASSERT_EQ(answerer.seen().size(), 1u);
+                    EXPECT_TRUE(
+                        answerer.seen()[0].message.startsWith(TRANS("No web browser could open the page.")));
+                }
+                EXPECT_EQ(opened, juce::StringArray(c.address));
+
+                // Every page is there, in the interface language, and the address is its file.
+                const auto page = juce::URL(c.address).getLocalFile();
+                EXPECT_TRUE(page.isAChildOf(HelpPages::siteFolder()));
+                for (const auto& path : HelpPages::pagePaths())
+                {
+                    const auto text = HelpPages::siteFolder().getChildFile(path).loadFileAsString();
+                    EXPECT_TRUE(text.contains(language.htmlLanguage)) << path;
+                    EXPECT_EQ(text, HelpPages::pageText(path, language.setting)) << path;
+                }
+            }
+    systemModel->language = savedLanguage;
 }
 
 TEST_F(CommandWindowsTest, ReplayStartsTheSentenceAgainFromItsStart)

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDeviceCheck.h"
 
+#include "platform/JackMessages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -9,6 +11,8 @@ juce::AudioDeviceManager* openedManager = nullptr;
 
 void AudioDeviceCheck::openDevice(juce::AudioDeviceManager& manager, const juce::XmlElement* savedState)
 {
+    // Looking for devices without a JACK server makes the JACK library print its attempts.
+    JackMessages::silence();
     // Without any device the framework returns no error and leaves the current device null.
     manager.initialise(255, 255, savedState, true);
     openedManager = &manager;

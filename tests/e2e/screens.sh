@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# qZ on the screens learners have, each on a virtual display of this test's own: a 1366x768
+# laptop, and high-resolution screens whose session asks for larger text through Xft.dpi in the
+# X resources (as KDE, Xfce and xrdb do). The interface is scaled by dpi / 96, and every window
+# qZ opens lies inside the screen with its frame: its buttons, inside its client area, can be
+# reached.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+app="$1"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+command -v xrdb >/dev/null || qz_fail "xrdb is not installed (x11-xserver-utils)"
+
+# Checks that window $1 (a client window) lies inside the screen with its frame.
+check_inside() { # window, what, screen width, screen height
+    local left top right bottom
+    xwininfo -id "$1" >/dev/null 2>&1 || qz_fail "$2: the window went away"
+    qz_locate "$1"
+    # The frame's extents around the client window (left, right, top, bottom), which the window
+    # manager sets on the client window.
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
+        | sed -n 's/.*= *//p' | tr -d ',')
+    left="${left:-0}" right="${right:-0}" top="${top:-0}" bottom="${bottom:-0}"
+    local x0=$((X - left)) y0=$((Y - top)) x1=$((X + WIDTH + right)) y1=$((Y + HEIGHT + bottom))
+    echo "  $2: ${WIDTH}x${HEIGHT} at $X,$Y, framed $x0,$y0 to $x1,$y1"
+    if (( x0 < 0 || y0 < 0 || x1 > $3 || y1 > $4 )); then
+        qz_screenshot "qz-screens-$2-outside"
+        qz_fail "$2 lies outside the $3x$4 screen: framed from $x0,$y0 to $x1,$y1"
+    fi
+}
+
+# Waits for a visible window of qZ's other than the main window $1 and prints its id.
+wait_other_window() {
+    local main="$1" id i
+    for (( i = 0; i < 150; i++ )); do
+        for id in $(xdotool search --onlyvisible --pid "$QZ_PID" 2>/dev/null); do
+            [ "$id" != "$main" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Closes window $1 with Escape, else through its close button; the about window, which has no
+# frame and closes on a click, with a click into it.
+close_window() {
+    local i
+    if [ "${2:-}" = about ]; then
+        qz_locate "$1"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    else
+        qz_press "$1" Escape >/dev/null 2>&1
+    fi
+    for (( i = 0; i < 30; i++ )); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done
+    qz_click_close_button "$1"
+    for (( i = 0; i < 50; i++ )); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done
+    qz_fail "a window did not close"
+}
+
+check_screen() { # size, dpi
+    local size="$1" dpi="$2" width="${1%x*}" height="${1#*x}"
+    (
+        unset DISPLAY
+        export QZ_SCREEN_SIZE="$size"
+        source "$root/scripts/headless.sh"
+        qz_make_home
+        trap 'qz_cleanup; qz_headless_stop' EXIT
+        qz_headless_start >/dev/null || qz_fail "no display of $size"
+        echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+        echo "$size at $dpi dpi:"
+
+        qz_start "$app"
+        local main
+        main="$(qz_wait_window '^qZ' 60)" || qz_fail "qZ showed no window"
+        sleep 1
+        check_inside "$main" main "$width" "$height"
+        # The maximised main window is filled to its bottom edge by the status bar (dark), not
+        # by the window's light grey background.
+        local bottom_pixel
+        bottom_pixel="$(qz_pixel $((X + 5)) $((Y + HEIGHT - 2)))"
+        [ "$bottom_pixel" != d3d3d3 ] || qz_fail "at $dpi dpi the main window's content ends above its bottom edge"
+        qz_screenshot "qz-screens-$size-$dpi-main"
+
+        # Each window, the key that opens it and the size of the fixed-size ones in the
+        # interface's own units (content and the framework's window border); the others follow
+        # what they hold or the screen.
+        local row keys what size_in_units window expected
+        for row in ctrl+m:library:724x714 ctrl+k:shortcuts:558x534 ctrl+d:audio-devices: \
+            ctrl+comma:preferences: ctrl+n:file-chooser:; do
+            IFS=: read -r keys what size_in_units <<< "$row"
+            qz_press "$main" "$keys"
+            window="$(wait_other_window "$main")" || qz_fail "$keys opened no window"
+            sleep 1
+            check_inside "$window" "$what" "$width" "$height"
+            if [ -n "$size_in_units" ]; then
+                # Scaled by dpi / 96, as the window manager scales its title bars.
+                expected="$(( (${size_in_units%x*} * dpi + 48) / 96 ))x$(( (${size_in_units#*x} * dpi + 48) / 96 ))"
+                [ "${WIDTH}x${HEIGHT}" = "$expected" ] \
+                    || qz_fail "at $dpi dpi the $what window is ${WIDTH}x${HEIGHT}, not $expected"
+            fi
+            qz_screenshot "qz-screens-$size-$dpi-$what"
+            close_window "$window"
+        done
+        # The windows of an open course, on the small screen: notes and retelling, mixer and
+        # loops, statistics, and the about window.
+        if [ "$size" = 1366x768 ]; then
+            local recording="$HOME/tones.wav"
+            qz_write_tones "$recording" 2 3
+            qz_open_recording "$main" "$recording"
+            qz_wait_main_title '^qZ - tones ' 30 || qz_fail "the course did not open: $(qz_main_window_title)"
+            sleep 1
+            for row in F4:notes F5:mixer ctrl+i:statistics F8:about; do
+                IFS=: read -r keys what <<< "$row"
+                qz_press "$main" "$keys"
+                window="$(wait_other_window "$main")" || qz_fail "$keys opened no window"
+                sleep 1
+                check_inside "$window" "$what" "$width" "$height"
+                qz_screenshot "qz-screens-$size-$dpi-$what"
+                close_window "$window" "$what"
+            done
+        fi
+        qz_quit "$main"
+    ) || exit 1
+}
+
+check_screen 1366x768 96
+check_screen 3200x1800 144
+check_screen 3200x1800 192
+echo "PASS"
