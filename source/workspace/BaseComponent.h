@@ -21,6 +21,8 @@ public:
     juce::File getFileBrowseSelectedFile() const;
     void stopFileBrowseAudioPlay();
     void applySystemColourForFileBrowser();
+    /** The side browser's texts in the current language. */
+    void setFileBrowserTexts();
 
     MainComponent& getMainComponent() const { return *mainComponent; }
     FilesBrowsePanel& getFilesBrowsePanel() const { return *filesBrowsePanel; }

@@ -6,12 +6,12 @@
 #include "platform/CheckedFlacAudioFormat.h"
 #include "platform/CheckedOggVorbisAudioFormat.h"
 #include "platform/CheckedPcmAudioFormat.h"
-#include "platform/HeldModifierKeys.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Mp3AudioFormat.h"
 #include "workspace/AnimateSplash.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
+#include "workspace/ToolWindow.h"
 
 juce::UndoManager* undoManager = nullptr;
 juce::ApplicationCommandManager* commandManager = nullptr;
@@ -113,7 +113,7 @@ void qzApplication::initialise(const juce::String&)
 
     // Before the first window: each of qZ's windows that gains the focus starts from the keys
     // really held.
-    heldModifierKeys = std::make_unique<HeldModifierKeys>();
+    heldModifierKeys = ToolWindow::watchHeldModifierKeys();
     mainWindow = std::make_unique<MainWindow>();
 }
 

@@ -64,7 +64,7 @@ std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, int foc
 } // namespace
 
 MixerAndLoopPanel::MixerAndLoopPanel(CourseController* courseController)
-    : controller(courseController), player(&controller->getSentencePlayer()),
+    : ToolWindow(CommandKeys::all), controller(courseController), player(&controller->getSentencePlayer()),
       sourcePlayer(&player->sourcePlayer)
 {
     buildWidgets();
@@ -82,12 +82,7 @@ MixerAndLoopPanel::MixerAndLoopPanel(CourseController* courseController)
         deviceManager->addAudioCallback(this);
 
     setSize(panelSize, panelSize);
-    if (commandManager != nullptr)
-    {
-        shiftedKeys = std::make_unique<ShiftedKeyListener>(*commandManager->getKeyMappings());
-        addKeyListener(shiftedKeys.get());
-        addKeyListener(commandManager->getKeyMappings());
-    }
+    setWidgetsText();
 }
 
 MixerAndLoopPanel::~MixerAndLoopPanel()
@@ -99,11 +94,6 @@ MixerAndLoopPanel::~MixerAndLoopPanel()
     meterThread->removeAllClients();
     leftMeter.reset();
     rightMeter.reset();
-    if (commandManager != nullptr)
-    {
-        removeKeyListener(commandManager->getKeyMappings());
-        removeKeyListener(shiftedKeys.get());
-    }
 }
 
 void MixerAndLoopPanel::buildWidgets()
@@ -111,30 +101,29 @@ void MixerAndLoopPanel::buildWidgets()
     const juce::Colour groupOutlines[] = {juce::Colour(0xffaaaaaa), juce::Colour(0xff888888)};
     const juce::Font labelFont(15.0f, juce::Font::plain);
 
-    volumeGroup = makeGroup(TRANS("Volume"), groupOutlines[0]);
+    volumeGroup = makeGroup({}, groupOutlines[0]);
     volumeGroup->setBounds(11, 39, 80, 257);
     volumeSlider = makeVerticalSlider(0.0, 600.0, "%", 100.0, 7);
     volumeSlider->setSkewFactorFromMidPoint(100.0);
     volumeSlider->setBounds(20, 60, 60, 228);
 
-    titleLabel = makeLabel(TRANS("Mixer And Loop Setup"), juce::Font(25.0f, juce::Font::bold),
-                           juce::Colour(0xffbcbcbc));
+    titleLabel = makeLabel({}, juce::Font(25.0f, juce::Font::bold), juce::Colour(0xffbcbcbc));
     titleLabel->setBounds(9, 8, 288, 24);
 
-    loopGroup = makeGroup(TRANS("Loop"), groupOutlines[1]);
+    loopGroup = makeGroup({}, groupOutlines[1]);
     loopGroup->setBounds(149, 39, 145, 235);
     timesSlider = makeVerticalSlider(1.0, 50.0, {}, 1.0, 9);
     timesSlider->setBounds(175, 78, 40, 165);
-    timesLabel = makeLabel(TRANS("Times"), labelFont, widgetText);
+    timesLabel = makeLabel({}, labelFont, widgetText);
     timesLabel->setBounds(167, 53, 50, 20);
     intervalSlider = makeVerticalSlider(0.0, 500.0, "%", 100.0, 10);
     intervalSlider->setBounds(231, 78, 40, 165);
-    intervalLabel = makeLabel(TRANS("Interval"), labelFont, widgetText);
+    intervalLabel = makeLabel({}, labelFont, widgetText);
     intervalLabel->setBounds(219, 53, 65, 20);
 
-    sentenceLoopToggle = makeToggle(TRANS("Sentence loop"), 8);
+    sentenceLoopToggle = makeToggle({}, 8);
     sentenceLoopToggle->setBounds(164, 243, 123, 25);
-    courseLoopToggle = makeToggle(TRANS("Course loop"), 11);
+    courseLoopToggle = makeToggle({}, 11);
     courseLoopToggle->setBounds(96, 275, 100, 25);
 
     courseLoopSlider = std::make_unique<juce::Slider>(juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft);
@@ -187,7 +176,18 @@ void MixerAndLoopPanel::startMeters()
 }
 
 //==============================================================================
-void MixerAndLoopPanel::userTriedToCloseWindow()
+void MixerAndLoopPanel::setWidgetsText()
+{
+    volumeGroup->setText(TRANS("Volume"));
+    loopGroup->setText(TRANS("Loop"));
+    titleLabel->setText(TRANS("Mixer And Loop Setup"), juce::dontSendNotification);
+    timesLabel->setText(TRANS("Times"), juce::dontSendNotification);
+    intervalLabel->setText(TRANS("Interval"), juce::dontSendNotification);
+    sentenceLoopToggle->setButtonText(TRANS("Sentence loop"));
+    courseLoopToggle->setButtonText(TRANS("Course loop"));
+}
+
+void MixerAndLoopPanel::closeByLearner()
 {
     setVisible(false);
 }
