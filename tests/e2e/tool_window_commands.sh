@@ -20,8 +20,8 @@ course_text="$(qz_course_text)"
 
 confirm_boxes() { for title in "Confirm" "确认"; do xdotool search --onlyvisible --name "^$title\$" 2>/dev/null; done; }
 
-# Waits up to 10 s for the window manager to have shown window $1 and then hidden it again, as
-# the spy on its state started with spy_on wrote it down.
+# spy_on writes down the window manager's state of window $1 from now on; shown_then_hidden
+# waits up to 10 s for it to have shown the window and then withdrawn it.
 spy_on() {
     SPY_LOG="$(mktemp /tmp/qz-spy.XXXXXX)"
     xprop -spy -id "$1" WM_STATE > "$SPY_LOG" 2>&1 &
@@ -31,12 +31,15 @@ spy_on() {
 shown_then_hidden() {
     local i
     for (( i = 0; i < 100; i++ )); do
-        grep -A1000 'Normal' "$SPY_LOG" | tail -n +2 | grep -q . && break
+        sed -n '/Normal/,$p' "$SPY_LOG" | grep -qE 'Withdrawn|not found' && break
         sleep 0.1
     done
     kill "$SPY_PID" 2>/dev/null
     wait "$SPY_PID" 2>/dev/null
-    grep -A1000 'Normal' "$SPY_LOG" | tail -n +2 | grep -q .
+    sed -n '/Normal/,$p' "$SPY_LOG" | grep -qE 'Withdrawn|not found'
+    local seen=$?
+    rm -f "$SPY_LOG"
+    return "$seen"
 }
 
 # 1. F4 opens the notes editor; F4 typed in it, as the active window, hides it again.
