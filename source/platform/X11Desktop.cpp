@@ -104,6 +104,17 @@ void X11Desktop::keepAbove(juce::Component& box, juce::Component& owner)
                                                      reinterpret_cast<const unsigned char*>(&ownerHandle), 1);
 }
 
+void X11Desktop::giveKeyboardTo(juce::Component& window)
+{
+    auto* display = displayOrNull();
+    auto* peer = window.getPeer();
+    if (display == nullptr || peer == nullptr || !window.isShowing())
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xSetInputFocus(display, (::Window)peer->getNativeHandle(),
+                                                    RevertToParent, CurrentTime);
+}
+
 bool X11Desktop::heldModifierKeys(int& flags)
 {
     auto* display = displayOrNull();

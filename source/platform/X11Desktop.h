@@ -25,6 +25,9 @@ public:
         then keeps box above owner, also when owner is clicked. */
     static void keepAbove(juce::Component& box, juce::Component& owner);
 
+    /** Gives the keyboard to a shown window now, without waiting for the window manager. */
+    static void giveKeyboardTo(juce::Component& window);
+
     /** The Shift, Ctrl and Alt keys that X reports held now, as the framework's modifier flags;
         false when X can't be asked. */
     static bool heldModifierKeys(int& flags);

@@ -36,6 +36,12 @@ juce::Point<int> ToolWindow::getShowPosition() const
 void ToolWindow::showAsActive()
 {
     setWidgetsText();
+    previousWindow = nullptr;
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* window = juce::Desktop::getInstance().getComponent(i);
+            window != this && window->isShowing())
+            if (auto* peer = window->getPeer(); peer != nullptr && peer->isFocused())
+                previousWindow = window;
     // The same place each time: where the window was left is not where the learner looks for it,
     // and the framework's idea of that place drifts by the window manager's frame at each hide.
     placement = std::make_unique<Placement>(*this, getShowPosition());
@@ -53,6 +59,31 @@ void ToolWindow::userTriedToCloseWindow()
     if (asking)
         return;
     closeByLearner();
+}
+
+void ToolWindow::visibilityChanged()
+{
+    // Left to the window manager, the keyboard went nowhere until it chose the next window, and
+    // keys typed right after a close (Alt+F4, then Delete) were lost.
+    if (isVisible() || getPeer() == nullptr || !getPeer()->isFocused())
+        return;
+    if (auto* next = windowToReturnTo())
+        returnKeyboardTo(*next);
+}
+
+juce::Component* ToolWindow::windowToReturnTo() const
+{
+    if (previousWindow != nullptr && previousWindow->isShowing())
+        return previousWindow;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* window = desktop.getComponent(i);
+        if (window != this && window->isShowing() && dynamic_cast<ToolWindow*>(window) == nullptr &&
+            dynamic_cast<juce::TopLevelWindow*>(window) != nullptr)
+            return window;
+    }
+    return nullptr;
 }
 
 bool ToolWindow::ask(const juce::String& title, const juce::String& message, const juce::String& firstAnswer,

@@ -46,6 +46,8 @@ public:
 
     /** The close button: closeByLearner, unless the window is asking already. */
     void userTriedToCloseWindow() final;
+    /** Hidden while it had the keyboard, the window hands the keyboard back at once. */
+    void visibilityChanged() override;
 
     /** The place the window is shown at: centred on the screen it is on. */
     juce::Point<int> getShowPosition() const;
@@ -95,9 +97,17 @@ private:
     /** Focuses the window as focusWhenShown does, now or once the window manager made it the
         active window, and hands it the keys typed for it meanwhile (ToolWindowKeys.cpp). */
     void handOverKeys();
+    /** Gives the keyboard to window at once, and checks the modifier keys of the first key typed
+        there (ToolWindowKeys.cpp). */
+    void returnKeyboardTo(juce::Component& window);
+    /** The window that gets the keyboard when this one hides: the one the learner came from while
+        it shows, else the first other window of qZ that shows and isn't a tool window. */
+    juce::Component* windowToReturnTo() const;
 
     std::unique_ptr<CommandKeyListener> commandKeyListener;
     std::unique_ptr<Placement> placement;
+    // The window the learner came from, which gets the keyboard back when this one hides.
+    juce::Component::SafePointer<juce::Component> previousWindow;
     std::shared_ptr<KeyHandOver> keyHandOver;
     bool asking = false;
 

@@ -27,6 +27,18 @@ juce::Component* activeWindowOtherThan(const juce::Component& window)
     return nullptr;
 }
 
+/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held; the flags, or -1
+    when X can't be asked. */
+int refreshHeldModifierKeys()
+{
+    int flags = 0;
+    if (!X11Desktop::heldModifierKeys(flags))
+        return -1;
+    juce::ModifierKeys::currentModifiers =
+        juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
+    return flags;
+}
+
 /** A key that never types or edits: one with Ctrl or Alt, or a function key. */
 bool isCommandOnlyKey(const juce::KeyPress& key)
 {
@@ -68,14 +80,7 @@ private:
             stopTimer();
     }
 
-    static void refresh()
-    {
-        int flags = 0;
-        if (!X11Desktop::heldModifierKeys(flags))
-            return;
-        juce::ModifierKeys::currentModifiers =
-            juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
-    }
+    static void refresh() { refreshHeldModifierKeys(); }
 
     static bool anyHeld()
     {
@@ -112,6 +117,7 @@ public:
     ~KeyHandOver() override
     {
         juce::Desktop::getInstance().removeFocusChangeListener(this);
+        stopCheckingModifiers();
         stopHoldingKeys();
     }
 
@@ -160,6 +166,18 @@ public:
         strayKeySource = &hiddenWindow;
     }
 
+    /** Gives the keyboard to window now that a tool window hides, and checks the modifier keys of
+        the first key typed there: a window closed with Alt+F4 leaves the framework believing Alt
+        held (the window manager took its release), and the key typed next, Delete say, arrived
+        as Alt+Delete, which runs nothing. */
+    void returnKeyboardTo(juce::Component& window)
+    {
+        X11Desktop::giveKeyboardTo(window);
+        stopCheckingModifiers();
+        modifierCheckTarget = &window;
+        window.addKeyListener(this);
+    }
+
 private:
     /** How long a shown window may take to become active before the wait ends. */
     static constexpr int longestWaitMs = 5000;
@@ -183,9 +201,29 @@ private:
         window->addKeyListener(this);
     }
 
+    void stopCheckingModifiers()
+    {
+        if (modifierCheckTarget != nullptr && modifierCheckTarget != keySource)
+            modifierCheckTarget->removeKeyListener(this);
+        modifierCheckTarget = nullptr;
+    }
+
+    /** The key again with the modifier keys that X reports held, when the framework's differ. */
+    bool correctModifiersOf(const juce::KeyPress& key, juce::Component* origin)
+    {
+        stopCheckingModifiers();
+        const int held = refreshHeldModifierKeys();
+        const int believed = key.getModifiers().getRawFlags() & keyboardModifiers;
+        if (held < 0 || held == believed || origin == nullptr || origin->getPeer() == nullptr)
+            return false;
+        origin->getPeer()->handleKeyPress(
+            juce::KeyPress(key.getKeyCode(), juce::ModifierKeys(held), key.getTextCharacter()));
+        return true;
+    }
+
     void stopHoldingKeys()
     {
-        if (keySource != nullptr)
+        if (keySource != nullptr && keySource != modifierCheckTarget)
             keySource->removeKeyListener(this);
         keySource = nullptr;
         heldKeys.clear();
@@ -237,8 +275,11 @@ private:
                 peer->handleKeyPress(key);
     }
 
-    bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+    bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override
     {
+        if (origin != nullptr && origin == modifierCheckTarget.getComponent() &&
+            origin != keySource.getComponent())
+            return correctModifiersOf(key, origin);
         if (pendingWindow == nullptr || !pendingWindow->isShowing())
         {
             end();
@@ -248,7 +289,10 @@ private:
         return true;
     }
 
-    bool keyStateChanged(bool, juce::Component*) override { return keySource != nullptr; }
+    bool keyStateChanged(bool, juce::Component* origin) override
+    {
+        return keySource != nullptr && origin == keySource.getComponent();
+    }
 
     void timerCallback() override { end(); }
 
@@ -257,6 +301,7 @@ private:
     juce::Component::SafePointer<juce::Component> keySource;
     juce::Array<juce::KeyPress> heldKeys;
     juce::Component::SafePointer<juce::Component> strayKeySource;
+    juce::Component::SafePointer<juce::Component> modifierCheckTarget;
     juce::Array<juce::KeyPress> strayKeys;
 
     JUCE_DECLARE_NON_COPYABLE(KeyHandOver)
@@ -323,6 +368,11 @@ void ToolWindow::handOverKeys()
                           if (window != nullptr)
                               window->focusWhenShown();
                       });
+}
+
+void ToolWindow::returnKeyboardTo(juce::Component& window)
+{
+    keyHandOver->returnKeyboardTo(window);
 }
 
 std::unique_ptr<juce::FocusChangeListener> ToolWindow::watchHeldModifierKeys()
