@@ -27,16 +27,13 @@ juce::Component* activeWindowOtherThan(const juce::Component& window)
     return nullptr;
 }
 
-/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held; the flags, or -1
-    when X can't be asked. */
-int refreshHeldModifierKeys()
+/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held. */
+void refreshHeldModifierKeys()
 {
     int flags = 0;
-    if (!X11Desktop::heldModifierKeys(flags))
-        return -1;
-    juce::ModifierKeys::currentModifiers =
-        juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
-    return flags;
+    if (X11Desktop::heldModifierKeys(flags))
+        juce::ModifierKeys::currentModifiers =
+            juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
 }
 
 /** A key that never types or edits: one with Ctrl or Alt, or a function key. */
@@ -166,10 +163,10 @@ public:
         strayKeySource = &hiddenWindow;
     }
 
-    /** Gives the keyboard to window now that a tool window hides, and checks the modifier keys of
-        the first key typed there: a window closed with Alt+F4 leaves the framework believing Alt
-        held (the window manager took its release), and the key typed next, Delete say, arrived
-        as Alt+Delete, which runs nothing. */
+    /** Gives the keyboard to window now that a tool window hides, and checks the Alt key of the
+        first key typed there: a window closed with Alt+F4 leaves the framework believing Alt held
+        (the window manager took its release), and the key typed next, Delete say, arrived as
+        Alt+Delete, which runs nothing. */
     void returnKeyboardTo(juce::Component& window)
     {
         X11Desktop::giveKeyboardTo(window);
@@ -208,16 +205,22 @@ private:
         modifierCheckTarget = nullptr;
     }
 
-    /** The key again with the modifier keys that X reports held, when the framework's differ. */
+    /** The key again without Alt, when the framework believes Alt held and X doesn't. Only Alt:
+        the other modifiers of a key typed quickly may be up again when X is asked, while the
+        framework saw them held with the key. */
     bool correctModifiersOf(const juce::KeyPress& key, juce::Component* origin)
     {
         stopCheckingModifiers();
-        const int held = refreshHeldModifierKeys();
-        const int believed = key.getModifiers().getRawFlags() & keyboardModifiers;
-        if (held < 0 || held == believed || origin == nullptr || origin->getPeer() == nullptr)
+        if (!key.getModifiers().isAltDown() || origin == nullptr || origin->getPeer() == nullptr)
             return false;
+        int held = 0;
+        if (!X11Desktop::heldModifierKeys(held) || (held & juce::ModifierKeys::altModifier) != 0)
+            return false;
+        juce::ModifierKeys::currentModifiers =
+            juce::ModifierKeys::currentModifiers.withoutFlags(juce::ModifierKeys::altModifier);
         origin->getPeer()->handleKeyPress(
-            juce::KeyPress(key.getKeyCode(), juce::ModifierKeys(held), key.getTextCharacter()));
+            juce::KeyPress(key.getKeyCode(), key.getModifiers().withoutFlags(juce::ModifierKeys::altModifier),
+                           key.getTextCharacter()));
         return true;
     }
 
