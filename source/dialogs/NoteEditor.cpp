@@ -28,9 +28,10 @@ constexpr juce::int64 emptyFileBytes = 4;
 // How far ahead input mode looks for the end of the next sentence.
 constexpr int lookAhead = 120;
 
-std::unique_ptr<juce::TextButton> makeButton(const juce::String& text, int focusOrder = 0)
+// Their texts are set by setWidgetsText.
+std::unique_ptr<juce::TextButton> makeButton(int focusOrder = 0)
 {
-    auto button = std::make_unique<juce::TextButton>(text);
+    auto button = std::make_unique<juce::TextButton>();
     if (focusOrder > 0)
         button->setExplicitFocusOrder(focusOrder);
     return button;
@@ -68,9 +69,9 @@ std::unique_ptr<WordSelectingTextEditor> makeEditor(bool multiLine)
     return editor;
 }
 
-std::unique_ptr<juce::GroupComponent> makeGroup(const juce::String& text)
+std::unique_ptr<juce::GroupComponent> makeGroup()
 {
-    auto group = std::make_unique<juce::GroupComponent>(juce::String(), text);
+    auto group = std::make_unique<juce::GroupComponent>();
     group->setTextLabelPosition(juce::Justification::centredLeft);
     return group;
 }
@@ -117,29 +118,29 @@ void NoteEditor::buildWidgets()
     titleEditor->setExplicitFocusOrder(1);
     notesEditor = makeEditor(true);
 
-    inputGroup = makeGroup({});
-    inputSelectedButton = makeButton({});
-    playSentenceButton = makeButton({});
-    previousButton = makeButton({});
-    nextButton = makeButton({});
+    inputGroup = makeGroup();
+    inputSelectedButton = makeButton();
+    playSentenceButton = makeButton();
+    previousButton = makeButton();
+    nextButton = makeButton();
 
-    retellGroup = makeGroup({});
+    retellGroup = makeGroup();
     for (auto* row : {&stored, &fresh})
     {
         row->position = makeTimeLabel(juce::Justification::centredLeft);
         row->length = makeTimeLabel(juce::Justification::centredRight);
     }
     stored.slider = makePositionSlider(2);
-    stored.play = makeButton({}, 3);
-    saveAsButton = makeButton({}, 4);
-    deleteButton = makeButton({}, 5);
+    stored.play = makeButton(3);
+    saveAsButton = makeButton(4);
+    deleteButton = makeButton(5);
     fresh.slider = makePositionSlider(6);
-    replaceButton = makeButton({}, 7);
-    fresh.play = makeButton({}, 8);
-    recordButton = makeButton({}, 9);
+    replaceButton = makeButton(7);
+    fresh.play = makeButton(8);
+    recordButton = makeButton(9);
     setRecordButtonColour(false);
-    okButton = makeButton({}, 10);
-    cancelButton = makeButton({}, 11);
+    okButton = makeButton(10);
+    cancelButton = makeButton(11);
 
     titleLabel = std::make_unique<juce::Label>();
     titleLabel->setFont(juce::Font(23.0f, juce::Font::bold));

@@ -34,9 +34,10 @@ std::unique_ptr<juce::Slider> makeVerticalSlider(double minimum, double maximum,
     return slider;
 }
 
-std::unique_ptr<juce::Label> makeLabel(const juce::String& text, const juce::Font& font, juce::Colour colour)
+// Their texts are set by setWidgetsText.
+std::unique_ptr<juce::Label> makeLabel(const juce::Font& font, juce::Colour colour)
 {
-    auto label = std::make_unique<juce::Label>(juce::String(), text);
+    auto label = std::make_unique<juce::Label>();
     label->setFont(font);
     label->setJustificationType(juce::Justification::centred);
     label->setEditable(false, false, false);
@@ -44,18 +45,18 @@ std::unique_ptr<juce::Label> makeLabel(const juce::String& text, const juce::Fon
     return label;
 }
 
-std::unique_ptr<juce::GroupComponent> makeGroup(const juce::String& text, juce::Colour outline)
+std::unique_ptr<juce::GroupComponent> makeGroup(juce::Colour outline)
 {
-    auto group = std::make_unique<juce::GroupComponent>(juce::String(), text);
+    auto group = std::make_unique<juce::GroupComponent>();
     group->setTextLabelPosition(juce::Justification::centred);
     group->setColour(juce::GroupComponent::outlineColourId, outline);
     group->setColour(juce::GroupComponent::textColourId, widgetText);
     return group;
 }
 
-std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, int focusOrder)
+std::unique_ptr<juce::ToggleButton> makeToggle(int focusOrder)
 {
-    auto toggle = std::make_unique<juce::ToggleButton>(text);
+    auto toggle = std::make_unique<juce::ToggleButton>();
     toggle->setColour(juce::ToggleButton::textColourId, widgetText);
     toggle->setExplicitFocusOrder(focusOrder);
     toggle->setMouseClickGrabsKeyboardFocus(false);
@@ -101,29 +102,29 @@ void MixerAndLoopPanel::buildWidgets()
     const juce::Colour groupOutlines[] = {juce::Colour(0xffaaaaaa), juce::Colour(0xff888888)};
     const juce::Font labelFont(15.0f, juce::Font::plain);
 
-    volumeGroup = makeGroup({}, groupOutlines[0]);
+    volumeGroup = makeGroup(groupOutlines[0]);
     volumeGroup->setBounds(11, 39, 80, 257);
     volumeSlider = makeVerticalSlider(0.0, 600.0, "%", 100.0, 7);
     volumeSlider->setSkewFactorFromMidPoint(100.0);
     volumeSlider->setBounds(20, 60, 60, 228);
 
-    titleLabel = makeLabel({}, juce::Font(25.0f, juce::Font::bold), juce::Colour(0xffbcbcbc));
+    titleLabel = makeLabel(juce::Font(25.0f, juce::Font::bold), juce::Colour(0xffbcbcbc));
     titleLabel->setBounds(9, 8, 288, 24);
 
-    loopGroup = makeGroup({}, groupOutlines[1]);
+    loopGroup = makeGroup(groupOutlines[1]);
     loopGroup->setBounds(149, 39, 145, 235);
     timesSlider = makeVerticalSlider(1.0, 50.0, {}, 1.0, 9);
     timesSlider->setBounds(175, 78, 40, 165);
-    timesLabel = makeLabel({}, labelFont, widgetText);
+    timesLabel = makeLabel(labelFont, widgetText);
     timesLabel->setBounds(167, 53, 50, 20);
     intervalSlider = makeVerticalSlider(0.0, 500.0, "%", 100.0, 10);
     intervalSlider->setBounds(231, 78, 40, 165);
-    intervalLabel = makeLabel({}, labelFont, widgetText);
+    intervalLabel = makeLabel(labelFont, widgetText);
     intervalLabel->setBounds(219, 53, 65, 20);
 
-    sentenceLoopToggle = makeToggle({}, 8);
+    sentenceLoopToggle = makeToggle(8);
     sentenceLoopToggle->setBounds(164, 243, 123, 25);
-    courseLoopToggle = makeToggle({}, 11);
+    courseLoopToggle = makeToggle(11);
     courseLoopToggle->setBounds(96, 275, 100, 25);
 
     courseLoopSlider = std::make_unique<juce::Slider>(juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft);
