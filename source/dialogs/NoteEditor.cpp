@@ -28,9 +28,10 @@ constexpr juce::int64 emptyFileBytes = 4;
 // How far ahead input mode looks for the end of the next sentence.
 constexpr int lookAhead = 120;
 
-std::unique_ptr<juce::TextButton> makeButton(const juce::String& text, int focusOrder = 0)
+// Their texts are set by setWidgetsText.
+std::unique_ptr<juce::TextButton> makeButton(int focusOrder = 0)
 {
-    auto button = std::make_unique<juce::TextButton>(text);
+    auto button = std::make_unique<juce::TextButton>();
     if (focusOrder > 0)
         button->setExplicitFocusOrder(focusOrder);
     return button;
@@ -68,9 +69,9 @@ std::unique_ptr<WordSelectingTextEditor> makeEditor(bool multiLine)
     return editor;
 }
 
-std::unique_ptr<juce::GroupComponent> makeGroup(const juce::String& text)
+std::unique_ptr<juce::GroupComponent> makeGroup()
 {
-    auto group = std::make_unique<juce::GroupComponent>(juce::String(), text);
+    auto group = std::make_unique<juce::GroupComponent>();
     group->setTextLabelPosition(juce::Justification::centredLeft);
     return group;
 }
@@ -86,14 +87,15 @@ void showInfo(const juce::String& message)
 }
 } // namespace
 
-NoteEditor::NoteEditor(CourseController* courseController) : controller(courseController)
+NoteEditor::NoteEditor(CourseController* courseController)
+    : ToolWindow(CommandKeys::withModifiersOnly), controller(courseController)
 {
-    setName(TRANS("Course Note Book"));
     player = std::make_unique<AudioDataPlayer>();
     recordingWaveform = std::make_unique<RecordingThumbnail>();
     recordingWaveform->colour = systemModel->areaThumbColour;
     recorder = std::make_unique<AudioRecorder>(*deviceManager, recordingWaveform->thumbnail);
     buildWidgets();
+    setWidgetsText();
 
     findOrCreateRetellFile();
     setRetellWidgetsStatus();
@@ -116,32 +118,31 @@ void NoteEditor::buildWidgets()
     titleEditor->setExplicitFocusOrder(1);
     notesEditor = makeEditor(true);
 
-    inputGroup = makeGroup(TRANS("Input mode"));
-    inputSelectedButton = makeButton(TRANS("Input selected text"));
-    playSentenceButton = makeButton(TRANS("Play current sentence"));
-    previousButton = makeButton(TRANS("Previous"));
-    nextButton = makeButton(TRANS("Next"));
+    inputGroup = makeGroup();
+    inputSelectedButton = makeButton();
+    playSentenceButton = makeButton();
+    previousButton = makeButton();
+    nextButton = makeButton();
 
-    retellGroup = makeGroup(TRANS("Retell"));
+    retellGroup = makeGroup();
     for (auto* row : {&stored, &fresh})
     {
         row->position = makeTimeLabel(juce::Justification::centredLeft);
         row->length = makeTimeLabel(juce::Justification::centredRight);
     }
     stored.slider = makePositionSlider(2);
-    stored.play = makeButton(TRANS("Play"), 3);
-    saveAsButton = makeButton(TRANS("Save as"), 4);
-    deleteButton = makeButton(TRANS("Delete"), 5);
+    stored.play = makeButton(3);
+    saveAsButton = makeButton(4);
+    deleteButton = makeButton(5);
     fresh.slider = makePositionSlider(6);
-    replaceButton = makeButton(TRANS("Replace"), 7);
-    fresh.play = makeButton(TRANS("Play"), 8);
-    recordButton = makeButton({}, 9);
-    recordButton->setTooltip(TRANS("Retell record"));
+    replaceButton = makeButton(7);
+    fresh.play = makeButton(8);
+    recordButton = makeButton(9);
     setRecordButtonColour(false);
-    okButton = makeButton(TRANS("OK"), 10);
-    cancelButton = makeButton(TRANS("Cancel"), 11);
+    okButton = makeButton(10);
+    cancelButton = makeButton(11);
 
-    titleLabel = std::make_unique<juce::Label>(juce::String(), TRANS("Course Note Book"));
+    titleLabel = std::make_unique<juce::Label>();
     titleLabel->setFont(juce::Font(23.0f, juce::Font::bold));
     titleLabel->setColour(juce::Label::textColourId, titleColour);
     titleLabel->setJustificationType(juce::Justification::centredLeft);
@@ -188,6 +189,31 @@ void NoteEditor::buildWidgets()
         button->addListener(this);
     stored.slider->addListener(this);
     fresh.slider->addListener(this);
+}
+
+void NoteEditor::setWidgetsText()
+{
+    // The window's own name is its title bar's text.
+    setName(TRANS("Course Note Book"));
+    titleLabel->setText(TRANS("Course Note Book"), juce::dontSendNotification);
+    inputGroup->setText(TRANS("Input mode"));
+    retellGroup->setText(TRANS("Retell"));
+    recordButton->setTooltip(TRANS("Retell record"));
+    const std::pair<juce::Button*, const char*> buttons[] = {
+        {inputSelectedButton.get(), NEEDS_TRANS("Input selected text")},
+        {playSentenceButton.get(), NEEDS_TRANS("Play current sentence")},
+        {previousButton.get(), NEEDS_TRANS("Previous")},
+        {nextButton.get(), NEEDS_TRANS("Next")},
+        {saveAsButton.get(), NEEDS_TRANS("Save as")},
+        {deleteButton.get(), NEEDS_TRANS("Delete")},
+        {replaceButton.get(), NEEDS_TRANS("Replace")},
+        {okButton.get(), NEEDS_TRANS("OK")},
+        {cancelButton.get(), NEEDS_TRANS("Cancel")}};
+    for (const auto& [button, text] : buttons)
+        button->setButtonText(TRANS(text));
+    const bool playing = player->transportSource.isPlaying();
+    for (auto* row : {&stored, &fresh})
+        row->play->setButtonText(playing && row == &playedRow() ? TRANS("Stop") : TRANS("Play"));
 }
 
 void NoteEditor::findOrCreateRetellFile()
@@ -315,9 +341,8 @@ void NoteEditor::saveAndExit()
 void NoteEditor::askSaveOrNot()
 {
     if (dataChanged() &&
-        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, TRANS("Confirm"),
-                                           TRANS("Notes and/or title has been changed, do you want to save?"),
-                                           TRANS("Save"), TRANS("Discard"), nullptr, nullptr))
+        ask(TRANS("Confirm"), TRANS("Notes and/or title has been changed, do you want to save?"),
+            TRANS("Save"), TRANS("Discard")))
     {
         endRecording();
         saveAndExit();
@@ -344,9 +369,14 @@ void NoteEditor::reset()
     endRecording();
 }
 
-void NoteEditor::userTriedToCloseWindow()
+void NoteEditor::closeByLearner()
 {
     askSaveOrNot();
+}
+
+void NoteEditor::focusWhenShown()
+{
+    setKeyboardFoucsForNoteEditor();
 }
 
 void NoteEditor::setKeyboardFoucsForNoteEditor()

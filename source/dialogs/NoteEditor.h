@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ToolWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -23,7 +25,7 @@ class WordSelectingTextEditor;
 
     The controller builds it on the first show and keeps it, hidden or shown, until the workspace
     is cleared; every hide resets the editors, the player and the recorder. */
-class NoteEditor : public juce::Component,
+class NoteEditor : public ToolWindow,
                    private juce::Timer,
                    private juce::Button::Listener,
                    private juce::Slider::Listener
@@ -45,10 +47,9 @@ public:
     /** Empties the editors, stops the player and the recorder. */
     void reset();
     void setKeyboardFoucsForNoteEditor();
-    /** The texts are translated once, when the window is built: nothing to change afterwards. */
-    void setWidgetsText() {}
+    /** Every text of the window, its title included, in the current language. */
+    void setWidgetsText() override;
 
-    void userTriedToCloseWindow() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -74,6 +75,8 @@ private:
         double seconds = 0.0;
     };
 
+    void closeByLearner() override;
+    void focusWhenShown() override;
     void buildWidgets();
     void findOrCreateRetellFile();
     void buttonClicked(juce::Button* button) override;

@@ -15,7 +15,7 @@ constexpr int rightMargin = 10;
 constexpr int scrollBarThickness = 15;
 } // namespace
 
-SystemSetupModule::SystemSetupModule()
+SystemSetupModule::SystemSetupModule() : ToolWindow(CommandKeys::withModifiersOnly)
 {
     for (auto* button : {&okButton, &cancelButton, &resetButton})
     {
@@ -76,7 +76,7 @@ void SystemSetupModule::initValue()
     panel->initValue();
 }
 
-void SystemSetupModule::userTriedToCloseWindow()
+void SystemSetupModule::closeByLearner()
 {
     askSaveOrNot();
 }
@@ -122,10 +122,8 @@ void SystemSetupModule::cancel()
 
 void SystemSetupModule::askSaveOrNot()
 {
-    if (changed &&
-        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, TRANS("Confirm"),
-                                           TRANS("System property has been changed, do you want to save?"),
-                                           TRANS("Save"), TRANS("Discard"), nullptr, nullptr))
+    if (changed && ask(TRANS("Confirm"), TRANS("System property has been changed, do you want to save?"),
+                       TRANS("Save"), TRANS("Discard")))
     {
         saveAndExit();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ToolWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SystemSetupPanel;
@@ -12,7 +14,7 @@ class SystemSetupPanel;
     to the main window while the learner is still editing. The settings file is written only when
     the edits are kept or everything is reset; "Cancel" and "Discard" read it back, which undoes
     the live edits. Closing hides the window; its owner deletes it. */
-class SystemSetupModule : public juce::Component,
+class SystemSetupModule : public ToolWindow,
                           public juce::ChangeBroadcaster,
                           public juce::Button::Listener,
                           public juce::ChangeListener
@@ -24,13 +26,12 @@ public:
     SystemSetupModule();
     ~SystemSetupModule() override;
 
-    void userTriedToCloseWindow() override;
     void paint(juce::Graphics& g) override;
     void buttonClicked(juce::Button* button) override;
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     /** The window's texts in the current language, and every widget reloaded from the settings. */
-    void setWidgetsText();
+    void setWidgetsText() override;
     /** Every widget shows the settings in memory. */
     void initValue();
     /** "OK": stores the edits, if any, and hides the window. */
@@ -52,6 +53,7 @@ public:
     juce::Label& getTitleLabel() { return titleLabel; }
 
 private:
+    void closeByLearner() override;
     void cancel();
     void resetAll();
     void readStoredSettingsBack();

@@ -54,23 +54,25 @@ juce::Array<juce::File> FileSystemRoots::removableMountPoints(const juce::String
 std::vector<FileSystemRoots::Root> FileSystemRoots::find()
 {
     std::vector<Root> roots;
-    const auto add = [&roots](const juce::File& folder, const juce::String& label)
+    const auto add = [&roots](const juce::File& folder, const juce::String& label, const char* labelKey = "")
     {
         if (!folder.isDirectory())
             return;
         for (const auto& root : roots)
             if (root.folder == folder)
                 return;
-        roots.push_back({folder, label});
+        roots.push_back({folder, label, labelKey});
     };
+    const auto addNamed = [&add](const juce::File& folder, const char* name)
+    { add(folder, TRANS(name), name); };
 
     const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-    add(juce::File::getSpecialLocation(juce::File::userHomeDirectory), TRANS("Home"));
-    add(documents, TRANS("Documents"));
-    add(juce::File::getSpecialLocation(juce::File::userMusicDirectory), TRANS("Music"));
+    addNamed(juce::File::getSpecialLocation(juce::File::userHomeDirectory), NEEDS_TRANS("Home"));
+    addNamed(documents, NEEDS_TRANS("Documents"));
+    addNamed(juce::File::getSpecialLocation(juce::File::userMusicDirectory), NEEDS_TRANS("Music"));
     const auto courseware = documents.getChildFile("qz/courseware");
     courseware.createDirectory();
-    add(courseware, TRANS("Courseware"));
+    addNamed(courseware, NEEDS_TRANS("Courseware"));
 
     // The table reports a size of 0, so it is read as a stream to its end.
     std::ifstream table("/proc/self/mounts");
@@ -86,6 +88,11 @@ std::vector<FileSystemRoots::Root> FileSystemRoots::find()
     juce::Array<juce::File> systemRoots;
     juce::File::findFileSystemRoots(systemRoots);
     for (const auto& root : systemRoots)
-        add(root, root.getVolumeLabel().isNotEmpty() ? root.getVolumeLabel() : TRANS("File system"));
+    {
+        if (root.getVolumeLabel().isNotEmpty())
+            add(root, root.getVolumeLabel());
+        else
+            addNamed(root, NEEDS_TRANS("File system"));
+    }
     return roots;
 }

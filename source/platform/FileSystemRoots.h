@@ -22,6 +22,9 @@ public:
         juce::File folder;
         /** Already translated. */
         juce::String label;
+        /** The English text of the label for the places qZ names itself (to translate it again
+            when the language changes); empty for a name of the volume's own. */
+        juce::String labelKey;
     };
 
     /** Looks the roots up now. The discs are looked for too, which may wait for a drive. */

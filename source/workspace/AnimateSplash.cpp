@@ -67,6 +67,10 @@ void AnimateSplash::show(const double& durationSeconds)
     area = getLocalBounds();
     startTimer(SplashAnimation::stepMs);
 
+    // On top before it goes on the desktop: set afterwards, the framework makes the window anew
+    // on X11, and the keyboard focus it had taken went with the old one, to no window at all, so
+    // that Escape and every other key were lost until the window manager gave the focus back.
+    setAlwaysOnTop(true);
     addToDesktop(juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowHasDropShadow);
     centreWithSize(width, height);
     setVisible(true);
@@ -80,7 +84,6 @@ void AnimateSplash::show(const double& durationSeconds)
                                 window->close();
                         }),
                     false);
-    setAlwaysOnTop(true);
 }
 
 int AnimateSplash::getNumOpenWindows()

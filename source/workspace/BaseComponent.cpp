@@ -52,6 +52,11 @@ void BaseComponent::applySystemColourForFileBrowser()
     filesBrowsePanel->applySystemColour();
 }
 
+void BaseComponent::setFileBrowserTexts()
+{
+    filesBrowsePanel->setWidgetsText();
+}
+
 void BaseComponent::resized()
 {
     juce::Component* parts[] = {mainComponent.get(), layoutBar.get(), filesBrowsePanel.get()};

@@ -22,6 +22,8 @@ public:
     juce::File getFileBrowseDraggedFile() const;
     void stopFileBrowseAudioPlay();
     void applySystemColourForFileBrowser();
+    /** The side browser's texts in the current language. */
+    void setFileBrowserTexts();
 
     MainComponent& getMainComponent() const { return *mainComponent; }
     FilesBrowsePanel& getFilesBrowsePanel() const { return *filesBrowsePanel; }

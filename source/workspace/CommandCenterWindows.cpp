@@ -10,51 +10,7 @@
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
 #include "workspace/ShowOriginTextComponent.h"
-
-namespace
-{
-/** Puts a window of fixed size at the position its state string holds, and keeps it there until
-    the window manager has framed it. On Linux the framework places the frame instead of the
-    window while it doesn't know the frame's size yet, and its own restore corrects for a frame
-    that the new window may or may not have: either way the window reopened a title bar's height
-    away from where it was left. Once the frame is known, placing the window is exact. */
-class PositionRestorer : private juce::Timer
-{
-public:
-    PositionRestorer(juce::Component& windowToPlace, const juce::String& state) : window(windowToPlace)
-    {
-        juce::StringArray tokens;
-        tokens.addTokens(state, false);
-        tokens.removeEmptyStrings();
-        const int first = tokens[0].startsWithIgnoreCase("fs") ? 1 : 0;
-        if (tokens.size() < first + 2)
-            return;
-        position = {tokens[first].getIntValue(), tokens[first + 1].getIntValue()};
-        window.setTopLeftPosition(position);
-        startTimer(20);
-    }
-
-private:
-    void timerCallback() override
-    {
-        // The frame becomes known when the window manager has framed the window; the window's
-        // own position follows a little later. A window found a frame's offset away from where
-        // it belongs was placed by its frame, and is put back; any other place is the learner's.
-        auto* peer = window.getPeer();
-        const auto frame =
-            peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
-        if (frame && window.getPosition() == position + juce::Point<int>(frame->getLeft(), frame->getTop()))
-            window.setTopLeftPosition(position);
-        if (++ticks > settleTicks)
-            stopTimer();
-    }
-
-    static constexpr int settleTicks = 50;
-    juce::Component& window;
-    juce::Point<int> position;
-    int ticks = 0;
-};
-} // namespace
+#include "workspace/ToolWindow.h"
 
 // A fixed-size modal window, opened where it was last closed during this run.
 void CommandCenter::PopupInterpretModalWindow()
@@ -68,9 +24,9 @@ void CommandCenter::PopupInterpretModalWindow()
     launchOptions.content.setOwned(new InterpretComponent(courseModel, selected));
     std::unique_ptr<juce::DialogWindow> window(launchOptions.create());
     window->setResizable(false, false);
-    std::unique_ptr<PositionRestorer> restorer;
+    std::unique_ptr<ToolWindow::Placement> restorer;
     if (interpretWindowPosition.isNotEmpty())
-        restorer = std::make_unique<PositionRestorer>(*window, interpretWindowPosition);
+        restorer = std::make_unique<ToolWindow::Placement>(*window, interpretWindowPosition);
     window->runModalLoop();
     restorer.reset();
     interpretWindowPosition = window->getWindowStateAsString();

@@ -495,7 +495,7 @@ void CourseController::setSentenceLooping(bool on, int repeatLimit, double facto
 void CourseController::createMixerAndLoopPanel()
 {
     mixerPanel = std::make_unique<MixerAndLoopPanel>(this);
-    addToolWindowToDesktop(*mixerPanel);
+    mixerPanel->putOnDesktop();
 }
 
 void CourseController::showOrHideMixerAndLoopSetup()
@@ -507,8 +507,7 @@ void CourseController::showOrHideMixerAndLoopSetup()
         mixerPanel->setVisible(false);
         return;
     }
-    mixerPanel->setWidgetsText();
-    showToolWindow(*mixerPanel, [panel = mixerPanel.get()] { panel->grabKeyboardFocus(); });
+    mixerPanel->showAsActive();
 }
 
 void CourseController::setSentenceLoopMode()

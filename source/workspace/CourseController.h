@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/audio/AudioSentencesPlayer.h"
-#include "workspace/ToolWindowFocus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -196,12 +195,6 @@ private:
     void stopUsageTiming();
     void createMixerAndLoopPanel();
     void createSystemSetupModule();
-    /** Puts a tool window on the desktop: its own window with a title bar and a close button,
-        opaque, centred on the screen, always on top; not shown yet. */
-    static void addToolWindowToDesktop(juce::Component& window);
-    /** Shows a tool window as the window the learner works in next: on top of the others, the
-        active window, with the keyboard focus where focus puts it. */
-    void showToolWindow(juce::Component& window, std::function<void()> focus);
     void askToSaveNotes();
 
     // Playback following, loops and moves (CourseControllerPlayback.cpp).
@@ -242,7 +235,6 @@ private:
     // The preferences window: made on demand, hidden when closed, listened to while shown.
     std::unique_ptr<SystemSetupModule> systemSetup;
     std::unique_ptr<NoteEditor> noteEditor;
-    ToolWindowFocus toolWindowFocus;
 
     juce::Array<juce::File> dueCourses;
     int dueSentences = 0;

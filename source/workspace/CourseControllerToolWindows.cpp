@@ -4,7 +4,6 @@
 #include "dialogs/SystemSetupModule.h"
 #include "engine/CourseModel.h"
 #include "engine/SystemModel.h"
-#include "platform/ToolWindowState.h"
 #include "workspace/BaseComponent.h"
 #include "workspace/Main.h"
 #include "workspace/StatusBar.h"
@@ -12,28 +11,6 @@
 #include "workspace/containers/ThumbsContainer.h"
 #include "workspace/panels/MixerAndLoopPanel.h"
 #include "workspace/sentences/PageSentence.h"
-
-void CourseController::addToolWindowToDesktop(juce::Component& window)
-{
-    window.setOpaque(true);
-    window.setAlwaysOnTop(true);
-    // A window without a name gets the window manager's stand-in ("Unnamed Window", in English)
-    // in its title bar; these windows name themselves inside, if at all.
-    if (window.getName().isEmpty())
-        window.setName(" ");
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
-    window.centreWithSize(window.getWidth(), window.getHeight());
-}
-
-void CourseController::showToolWindow(juce::Component& window, std::function<void()> focus)
-{
-    ToolWindowState::prepareToShow(window);
-    window.setVisible(true);
-    // Shown alone, the window stays behind another tool window and the main window keeps the
-    // keys, so that keys typed for it ran the main window's commands.
-    window.toFront(true);
-    toolWindowFocus.give(window, std::move(focus));
-}
 
 // Made at the first show and kept, hidden or shown, until the workspace is cleared.
 void CourseController::showOrHideNoteEditor()
@@ -44,9 +21,12 @@ void CourseController::showOrHideNoteEditor()
     if (noteEditor == nullptr)
     {
         noteEditor = std::make_unique<NoteEditor>(this);
-        addToolWindowToDesktop(*noteEditor);
+        noteEditor->putOnDesktop();
     }
 
+    // Its question is open: the answer decides.
+    if (noteEditor->isAsking())
+        return;
     if (noteEditor->isVisible())
     {
         noteEditor->askSaveOrNot();
@@ -56,13 +36,13 @@ void CourseController::showOrHideNoteEditor()
     noteEditor->setTitleAndNoteText(courseModel->getValue(-1, CourseModel::CourseName).toString(),
                                     courseModel->getValue(-1, CourseModel::Notes).toString());
     noteEditor->setRetellWidgetsStatus();
-    showToolWindow(*noteEditor, [editor = noteEditor.get()] { editor->setKeyboardFoucsForNoteEditor(); });
+    noteEditor->showAsActive();
 }
 
 void CourseController::createSystemSetupModule()
 {
     systemSetup = std::make_unique<SystemSetupModule>();
-    addToolWindowToDesktop(*systemSetup);
+    systemSetup->putOnDesktop();
 }
 
 void CourseController::showOrHideSystemSetup()
@@ -71,6 +51,8 @@ void CourseController::showOrHideSystemSetup()
     if (systemSetup == nullptr)
         createSystemSetupModule();
 
+    if (systemSetup->isAsking())
+        return;
     if (systemSetup->isVisible())
     {
         // The closing path tells this controller of a discard before it returns.
@@ -82,7 +64,7 @@ void CourseController::showOrHideSystemSetup()
     // A window that hid itself (OK, Cancel, its close box) is still listened to, so that its
     // last broadcast arrived; registering again changes nothing.
     systemSetup->initValue();
-    showToolWindow(*systemSetup, [window = systemSetup.get()] { window->grabKeyboardFocus(); });
+    systemSetup->showAsActive();
     systemSetup->addChangeListener(this);
 }
 
@@ -107,12 +89,13 @@ void CourseController::changeListenerCallback(juce::ChangeBroadcaster*)
     for (int i = pages.size(); --i >= 0;)
         pages.getUnchecked(i)->applySystemTextAttrib();
     if (statusBar != nullptr)
-    {
         statusBar->applySystemColour();
-        if (auto* base = statusBar->findParentComponentOfClass<BaseComponent>())
-            base->applySystemColourForFileBrowser();
-    }
     systemModel->setAppLanguage();
+    if (auto* base = statusBar != nullptr ? statusBar->findParentComponentOfClass<BaseComponent>() : nullptr)
+    {
+        base->applySystemColourForFileBrowser();
+        base->setFileBrowserTexts();
+    }
     if (systemSetup != nullptr)
         systemSetup->setWidgetsText();
     if (mixerPanel != nullptr)

@@ -7,13 +7,13 @@
 #include "platform/CheckedOggVorbisAudioFormat.h"
 #include "platform/CheckedPcmAudioFormat.h"
 #include "platform/DisplayScale.h"
-#include "platform/HeldModifierKeys.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Mp3AudioFormat.h"
 #include "platform/ScreenFit.h"
 #include "workspace/AnimateSplash.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
+#include "workspace/ToolWindow.h"
 
 juce::UndoManager* undoManager = nullptr;
 juce::ApplicationCommandManager* commandManager = nullptr;
@@ -118,7 +118,7 @@ void qzApplication::initialise(const juce::String&)
 
     // Before the first window: each of qZ's windows that gains the focus starts from the keys
     // really held.
-    heldModifierKeys = std::make_unique<HeldModifierKeys>();
+    heldModifierKeys = ToolWindow::watchHeldModifierKeys();
     // Every window from the first on is kept inside the screen.
     screenFit = std::make_unique<ScreenFit>();
     mainWindow = std::make_unique<MainWindow>();

@@ -8,7 +8,6 @@ class SystemModel;
 class QzLookAndFeel;
 class MainWindow;
 class InstanceChannel;
-class HeldModifierKeys;
 class ScreenFit;
 
 // The process-wide objects: set by qzApplication::initialise, deleted and nulled by shutdown.
@@ -52,6 +51,6 @@ private:
     std::unique_ptr<QzLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<InstanceChannel> instanceChannel;
-    std::unique_ptr<HeldModifierKeys> heldModifierKeys;
+    std::unique_ptr<juce::FocusChangeListener> heldModifierKeys;
     std::unique_ptr<ScreenFit> screenFit;
 };

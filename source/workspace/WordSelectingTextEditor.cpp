@@ -12,3 +12,12 @@ void WordSelectingTextEditor::mouseDoubleClick(const juce::MouseEvent& event)
     setCaretPosition(range.getEnd());
     setHighlightedRegion(range);
 }
+
+bool WordSelectingTextEditor::keyPressed(const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (!modifiers.isCtrlDown() || modifiers.isAltDown() || key.getTextCharacter() < ' ' || isReadOnly())
+        return juce::TextEditor::keyPressed(key);
+    // Only the editor's own Ctrl keys (copy, paste, cut, select all, undo, redo) act here.
+    return juce::TextEditorKeyMapper<juce::TextEditor>::invokeKeyFunction(*this, key);
+}

@@ -27,40 +27,6 @@ free_x=$((X + 60)) free_y=$((Y + HEIGHT - 150))
 
 sentences() { grep -o '<SENTENCE' "$course_text" | wc -l; }
 
-# Waits up to 10 s for a window of qZ other than the main window to be the active one; prints it.
-wait_active_tool_window() {
-    local i active
-    for (( i = 0; i < 100; i++ )); do
-        active="$(xdotool getactivewindow 2>/dev/null)"
-        if [ -n "$active" ] && [ "$active" != "$main_window" ] \
-            && [ "$(xdotool getwindowpid "$active" 2>/dev/null)" = "$QZ_PID" ]; then
-            echo "$active"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# The managed windows from the bottom of the stack to its top.
-stacking() {
-    xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do printf '%d\n' "$id"; done
-}
-
-# Whether window $1 lies above window $2 in the stack.
-above() {
-    local order
-    order="$(stacking)"
-    [ "$(grep -nx "$1" <<< "$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<< "$order" | cut -d: -f1)" ]
-}
-
-# Waits up to 10 s for window $1 to be the active one.
-wait_active() {
-    local i
-    for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow)" = "$1" ] && return 0; sleep 0.1; done
-    return 1
-}
-
 # Clicks in the main window beside the tool windows, then presses the key $1 there.
 ask_in_main_window() {
     xdotool mousemove "$free_x" "$free_y" click 1
@@ -91,7 +57,7 @@ xdotool mousemove "$strip_x" "$strip_y" click 1
 sleep 0.3
 xdotool key F4 Delete
 xdotool type --delay 30 "hello s"
-notes="$(wait_active_tool_window)" || { qz_screenshot qz-notes-not-active; qz_fail "F4 left the main window active"; }
+notes="$(qz_wait_active_tool_window "$main_window")" || { qz_screenshot qz-notes-not-active; qz_fail "F4 left the main window active"; }
 sleep 1
 [ "$(sentences)" -eq 3 ] || { qz_screenshot qz-notes-keys-edited; qz_fail "keys typed for the notes left $(sentences) sentences"; }
 qz_screenshot qz-notes-typed
@@ -106,7 +72,7 @@ grep -q 'Notes="hello s"' "$course_text" \
 xdotool mousemove "$page_x" "$page_y" click 1
 sleep 0.3
 xdotool key ctrl+comma Delete
-preferences="$(wait_active_tool_window)" || { qz_screenshot qz-preferences-not-active; qz_fail "Ctrl+comma left the main window active"; }
+preferences="$(qz_wait_active_tool_window "$main_window")" || { qz_screenshot qz-preferences-not-active; qz_fail "Ctrl+comma left the main window active"; }
 sleep 1
 [ "$(sentences)" -eq 3 ] || qz_fail "Delete typed for the preferences left $(sentences) sentences"
 [ "$(xdotool getwindowgeometry "$preferences" | awk '/Geometry/ {print $2}')" = 615x460 ] \
@@ -116,16 +82,16 @@ cancel_preferences "$preferences"
 # 3. F4, F5 and Ctrl+comma, each after a click in the main window beside the tool windows: the
 # window asked for last is active and on top of the others.
 ask_in_main_window F4
-notes="$(wait_active_tool_window)" || qz_fail "F4 opened no active notes editor"
+notes="$(qz_wait_active_tool_window "$main_window")" || qz_fail "F4 opened no active notes editor"
 ask_in_main_window F5
-for (( i = 0; i < 100; i++ )); do mixer="$(wait_active_tool_window)" && [ "$mixer" != "$notes" ] && break; sleep 0.1; done
+for (( i = 0; i < 100; i++ )); do mixer="$(qz_wait_active_tool_window "$main_window")" && [ "$mixer" != "$notes" ] && break; sleep 0.1; done
 [ -n "$mixer" ] && [ "$mixer" != "$notes" ] || qz_fail "F5 left the mixer inactive"
 ask_for_preferences
-wait_active "$PREFERENCES"
+qz_wait_active "$PREFERENCES"
 qz_screenshot qz-three-tool-windows
 [ "$(xdotool getactivewindow)" = "$PREFERENCES" ] || qz_fail "the preferences asked for last are not active"
-above "$PREFERENCES" "$notes" || qz_fail "the preferences lie under the notes editor"
-above "$PREFERENCES" "$mixer" || qz_fail "the preferences lie under the mixer"
+qz_above "$PREFERENCES" "$notes" || qz_fail "the preferences lie under the notes editor"
+qz_above "$PREFERENCES" "$mixer" || qz_fail "the preferences lie under the mixer"
 cancel_preferences "$PREFERENCES"
 
 # 4. The mixer hidden, then asked for again while the preferences are open: it comes above them,
@@ -134,15 +100,15 @@ ask_in_main_window F5
 for (( i = 0; i < 100; i++ )); do xwininfo -id "$mixer" | grep -q IsViewable || break; sleep 0.1; done
 ask_for_preferences
 ask_in_main_window F5
-wait_active "$mixer"
+qz_wait_active "$mixer"
 qz_screenshot qz-mixer-over-preferences
 [ "$(xdotool getactivewindow)" = "$mixer" ] || qz_fail "the mixer asked for again is not active"
-above "$mixer" "$PREFERENCES" || qz_fail "the mixer asked for after the preferences lies under them"
+qz_above "$mixer" "$PREFERENCES" || qz_fail "the mixer asked for after the preferences lies under them"
 cancel_preferences "$PREFERENCES"
 xdotool mousemove "$free_x" "$free_y" click 1
 sleep 1
 qz_screenshot qz-mixer-shown-again
-above "$mixer" "$main_window" || qz_fail "the mixer shown again lies under the main window after a click in it"
+qz_above "$mixer" "$main_window" || qz_fail "the mixer shown again lies under the main window after a click in it"
 [ "$(sentences)" -eq 3 ] || qz_fail "the course has $(sentences) sentences at the end"
 
 qz_quit "$main_window"

@@ -12,13 +12,18 @@ namespace
 {
 const juce::String dragDescription("FileDragInFileBrowser");
 constexpr int afterPlayNextFile = 2;
+
+juce::String rootText(const FileSystemRoots::Root& root)
+{
+    return root.folder.getFullPathName() + "  [ " + root.label + " ]";
+}
 } // namespace
 
 FilesBrowsePanel::FilesBrowsePanel()
 {
     roots = FileSystemRoots::find();
     for (size_t i = 0; i < roots.size(); ++i)
-        rootBox.addItem(roots[i].folder.getFullPathName() + "  [ " + roots[i].label + " ]", (int)i + 1);
+        rootBox.addItem(rootText(roots[i]), (int)i + 1);
     addAndMakeVisible(rootBox);
     rootBox.addListener(this);
 
@@ -54,6 +59,21 @@ FilesBrowsePanel::~FilesBrowsePanel()
     // The tree's rows refer to the list while they go.
     fileTree.reset();
     directoryList.reset();
+}
+
+void FilesBrowsePanel::setWidgetsText()
+{
+    // Read before the texts change: the box counts an item as chosen only while it shows its text.
+    const int chosen = rootBox.getSelectedId();
+    for (size_t i = 0; i < roots.size(); ++i)
+    {
+        auto& root = roots[i];
+        if (root.labelKey.isNotEmpty())
+            root.label = TRANS(root.labelKey);
+        rootBox.changeItemText((int)i + 1, rootText(root));
+    }
+    // The box shows the chosen item's text as it was when chosen.
+    rootBox.setSelectedId(chosen, juce::dontSendNotification);
 }
 
 void FilesBrowsePanel::showFolder(const juce::File& folder)

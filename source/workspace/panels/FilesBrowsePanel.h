@@ -35,6 +35,8 @@ public:
 
     /** Copies the browser's colour settings onto the root box, the tree and the preview strip. */
     void applySystemColour();
+    /** The root box's labels in the current language. */
+    void setWidgetsText();
     void stopAudioPlay();
     /** The tree's first selected file; the nonexistent file when nothing is selected. */
     juce::File getSelectedFile() const;

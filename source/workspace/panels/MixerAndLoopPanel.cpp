@@ -34,9 +34,10 @@ std::unique_ptr<juce::Slider> makeVerticalSlider(double minimum, double maximum,
     return slider;
 }
 
-std::unique_ptr<juce::Label> makeLabel(const juce::String& text, const juce::Font& font, juce::Colour colour)
+// Their texts are set by setWidgetsText.
+std::unique_ptr<juce::Label> makeLabel(const juce::Font& font, juce::Colour colour)
 {
-    auto label = std::make_unique<juce::Label>(juce::String(), text);
+    auto label = std::make_unique<juce::Label>();
     label->setFont(font);
     label->setJustificationType(juce::Justification::centred);
     label->setEditable(false, false, false);
@@ -44,18 +45,18 @@ std::unique_ptr<juce::Label> makeLabel(const juce::String& text, const juce::Fon
     return label;
 }
 
-std::unique_ptr<juce::GroupComponent> makeGroup(const juce::String& text, juce::Colour outline)
+std::unique_ptr<juce::GroupComponent> makeGroup(juce::Colour outline)
 {
-    auto group = std::make_unique<juce::GroupComponent>(juce::String(), text);
+    auto group = std::make_unique<juce::GroupComponent>();
     group->setTextLabelPosition(juce::Justification::centred);
     group->setColour(juce::GroupComponent::outlineColourId, outline);
     group->setColour(juce::GroupComponent::textColourId, widgetText);
     return group;
 }
 
-std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, int focusOrder)
+std::unique_ptr<juce::ToggleButton> makeToggle(int focusOrder)
 {
-    auto toggle = std::make_unique<juce::ToggleButton>(text);
+    auto toggle = std::make_unique<juce::ToggleButton>();
     toggle->setColour(juce::ToggleButton::textColourId, widgetText);
     toggle->setExplicitFocusOrder(focusOrder);
     toggle->setMouseClickGrabsKeyboardFocus(false);
@@ -64,7 +65,7 @@ std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, int foc
 } // namespace
 
 MixerAndLoopPanel::MixerAndLoopPanel(CourseController* courseController)
-    : controller(courseController), player(&controller->getSentencePlayer()),
+    : ToolWindow(CommandKeys::all), controller(courseController), player(&controller->getSentencePlayer()),
       sourcePlayer(&player->sourcePlayer)
 {
     buildWidgets();
@@ -82,12 +83,7 @@ MixerAndLoopPanel::MixerAndLoopPanel(CourseController* courseController)
         deviceManager->addAudioCallback(this);
 
     setSize(panelSize, panelSize);
-    if (commandManager != nullptr)
-    {
-        shiftedKeys = std::make_unique<ShiftedKeyListener>(*commandManager->getKeyMappings());
-        addKeyListener(shiftedKeys.get());
-        addKeyListener(commandManager->getKeyMappings());
-    }
+    setWidgetsText();
 }
 
 MixerAndLoopPanel::~MixerAndLoopPanel()
@@ -99,11 +95,6 @@ MixerAndLoopPanel::~MixerAndLoopPanel()
     meterThread->removeAllClients();
     leftMeter.reset();
     rightMeter.reset();
-    if (commandManager != nullptr)
-    {
-        removeKeyListener(commandManager->getKeyMappings());
-        removeKeyListener(shiftedKeys.get());
-    }
 }
 
 void MixerAndLoopPanel::buildWidgets()
@@ -111,30 +102,29 @@ void MixerAndLoopPanel::buildWidgets()
     const juce::Colour groupOutlines[] = {juce::Colour(0xffaaaaaa), juce::Colour(0xff888888)};
     const juce::Font labelFont(15.0f, juce::Font::plain);
 
-    volumeGroup = makeGroup(TRANS("Volume"), groupOutlines[0]);
+    volumeGroup = makeGroup(groupOutlines[0]);
     volumeGroup->setBounds(11, 39, 80, 257);
     volumeSlider = makeVerticalSlider(0.0, 600.0, "%", 100.0, 7);
     volumeSlider->setSkewFactorFromMidPoint(100.0);
     volumeSlider->setBounds(20, 60, 60, 228);
 
-    titleLabel = makeLabel(TRANS("Mixer And Loop Setup"), juce::Font(25.0f, juce::Font::bold),
-                           juce::Colour(0xffbcbcbc));
+    titleLabel = makeLabel(juce::Font(25.0f, juce::Font::bold), juce::Colour(0xffbcbcbc));
     titleLabel->setBounds(9, 8, 288, 24);
 
-    loopGroup = makeGroup(TRANS("Loop"), groupOutlines[1]);
+    loopGroup = makeGroup(groupOutlines[1]);
     loopGroup->setBounds(149, 39, 145, 235);
     timesSlider = makeVerticalSlider(1.0, 50.0, {}, 1.0, 9);
     timesSlider->setBounds(175, 78, 40, 165);
-    timesLabel = makeLabel(TRANS("Times"), labelFont, widgetText);
+    timesLabel = makeLabel(labelFont, widgetText);
     timesLabel->setBounds(167, 53, 50, 20);
     intervalSlider = makeVerticalSlider(0.0, 500.0, "%", 100.0, 10);
     intervalSlider->setBounds(231, 78, 40, 165);
-    intervalLabel = makeLabel(TRANS("Interval"), labelFont, widgetText);
+    intervalLabel = makeLabel(labelFont, widgetText);
     intervalLabel->setBounds(219, 53, 65, 20);
 
-    sentenceLoopToggle = makeToggle(TRANS("Sentence loop"), 8);
+    sentenceLoopToggle = makeToggle(8);
     sentenceLoopToggle->setBounds(164, 243, 123, 25);
-    courseLoopToggle = makeToggle(TRANS("Course loop"), 11);
+    courseLoopToggle = makeToggle(11);
     courseLoopToggle->setBounds(96, 275, 100, 25);
 
     courseLoopSlider = std::make_unique<juce::Slider>(juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft);
@@ -187,7 +177,18 @@ void MixerAndLoopPanel::startMeters()
 }
 
 //==============================================================================
-void MixerAndLoopPanel::userTriedToCloseWindow()
+void MixerAndLoopPanel::setWidgetsText()
+{
+    volumeGroup->setText(TRANS("Volume"));
+    loopGroup->setText(TRANS("Loop"));
+    titleLabel->setText(TRANS("Mixer And Loop Setup"), juce::dontSendNotification);
+    timesLabel->setText(TRANS("Times"), juce::dontSendNotification);
+    intervalLabel->setText(TRANS("Interval"), juce::dontSendNotification);
+    sentenceLoopToggle->setButtonText(TRANS("Sentence loop"));
+    courseLoopToggle->setButtonText(TRANS("Course loop"));
+}
+
+void MixerAndLoopPanel::closeByLearner()
 {
     setVisible(false);
 }

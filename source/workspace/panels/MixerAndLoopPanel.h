@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShiftedKeyListener.h"
+#include "workspace/ToolWindow.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +20,7 @@ class LevelMeterComponent;
     the loop values go straight into the controller, which carries out the loops.
 
     Closing the window only hides it; the controller deletes it when the workspace is cleared. */
-class MixerAndLoopPanel : public juce::Component,
+class MixerAndLoopPanel : public ToolWindow,
                           public juce::AudioIODeviceCallback,
                           public juce::Slider::Listener,
                           public juce::Button::Listener
@@ -29,7 +29,6 @@ public:
     explicit MixerAndLoopPanel(CourseController* courseController);
     ~MixerAndLoopPanel() override;
 
-    void userTriedToCloseWindow() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -50,10 +49,12 @@ public:
     bool isSentenceLoopOn() const;
     bool isCourseLoopOn() const;
 
-    /** The texts are translated once, when the panel is built: nothing to change afterwards. */
-    void setWidgetsText() {}
+    /** Every text of the panel in the current language. */
+    void setWidgetsText() override;
 
 private:
+    /** Hides the panel; it asks nothing. */
+    void closeByLearner() override;
     void buildWidgets();
     void setInitialValues();
     void startMeters();
@@ -65,7 +66,6 @@ private:
     AudioSentencesPlayer* player;
     juce::AudioSourcePlayer* sourcePlayer;
 
-    std::unique_ptr<ShiftedKeyListener> shiftedKeys;
     std::unique_ptr<juce::TimeSliceThread> meterThread;
     std::unique_ptr<LevelMeterComponent> leftMeter;
     std::unique_ptr<LevelMeterComponent> rightMeter;

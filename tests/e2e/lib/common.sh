@@ -338,3 +338,47 @@ qz_wait_area_changes() {
     done
     return 1
 }
+
+# Waits up to 10 s for a window of qZ other than the main window $1 to be the active one; prints it.
+qz_wait_active_tool_window() {
+    local main_window="$1" i active
+    for (( i = 0; i < 100; i++ )); do
+        active="$(xdotool getactivewindow 2>/dev/null)"
+        if [ -n "$active" ] && [ "$active" != "$main_window" ] \
+            && [ "$(xdotool getwindowpid "$active" 2>/dev/null)" = "$QZ_PID" ]; then
+            echo "$active"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 10 s for window $1 to be the active one.
+qz_wait_active() {
+    local i
+    for (( i = 0; i < 100; i++ )); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+# Waits up to 10 s for window $1 to be hidden (unmapped or gone).
+qz_wait_hidden() {
+    local i
+    for (( i = 0; i < 100; i++ )); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The managed windows from the bottom of the stack to its top.
+qz_stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do printf '%d\n' "$id"; done
+}
+
+# Whether window $1 lies above window $2 in the stack.
+qz_above() {
+    local order
+    order="$(qz_stacking)"
+    [ "$(grep -nx "$1" <<< "$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<< "$order" | cut -d: -f1)" ]
+}

@@ -385,13 +385,14 @@ TEST_F(MixerAndLoopPanelTest, ClosingHidesThePanelAndTheSentenceStillPlays)
     EXPECT_GT(peakOf(PlaybackProbe::pull(*panel, 2, 4, blockSize), 0), 0.1f) << "still heard";
 }
 
-TEST_F(MixerAndLoopPanelTest, TextsAreTranslatedWhenBuiltAndStayAsTheyWere)
+TEST_F(MixerAndLoopPanelTest, TextsAreTranslatedWhenBuiltAndAgainWhenTheLanguageChanges)
 {
     ASSERT_EQ(2, systemModel->language) << "Simplified Chinese by default";
     build();
     const auto texts = shownTexts();
-    for (const char* english :
-         {"Mixer And Loop Setup", "Volume", "Loop", "Times", "Interval", "Sentence loop", "Course loop"})
+    const char* englishTexts[] = {"Mixer And Loop Setup", "Volume",     "Loop", "Times", "Interval",
+                                  "Sentence loop",        "Course loop"};
+    for (const char* english : englishTexts)
     {
         EXPECT_NE(juce::String(english), TRANS(english)) << english << " has no translation";
         EXPECT_TRUE(texts.contains(TRANS(english))) << english << " not shown translated";
@@ -400,9 +401,8 @@ TEST_F(MixerAndLoopPanelTest, TextsAreTranslatedWhenBuiltAndStayAsTheyWere)
     systemModel->language = 1;
     systemModel->setAppLanguage();
     panel->setWidgetsText();
-    EXPECT_EQ(texts, shownTexts()) << "a language change shows only in a panel built anew";
-    build();
-    EXPECT_TRUE(shownTexts().contains("Mixer And Loop Setup"));
+    for (const char* english : englishTexts)
+        EXPECT_TRUE(shownTexts().contains(english)) << english << " not shown in the new language";
 }
 
 TEST_F(MixerAndLoopPanelTest, ARunningDeviceHearsTheSentenceThroughThePanel)
