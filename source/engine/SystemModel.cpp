@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/SafeXml.h"
+#include "engine/SettingsFile.h"
 #include "engine/Translations.h"
 #include "workspace/QzLookAndFeel.h"
 
@@ -320,12 +321,6 @@ juce::File checkedSettingsFile(const juce::File& file)
     return file;
 }
 
-juce::PropertiesFile::Options settingsFileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    return options;
-}
 } // namespace
 
 juce::File SystemModel::getSettingsFile()
@@ -335,8 +330,7 @@ juce::File SystemModel::getSettingsFile()
 }
 
 SystemModel::SystemModel(QzLookAndFeel& lookAndFeelToUse)
-    : properties(std::make_unique<juce::PropertiesFile>(checkedSettingsFile(getSettingsFile()),
-                                                        settingsFileOptions())),
+    : properties(std::make_unique<SettingsFile>(checkedSettingsFile(getSettingsFile()))),
       lookAndFeel(lookAndFeelToUse)
 {
     // The first day of use is kept for the statistics and never changes afterwards.
@@ -386,7 +380,7 @@ void SystemModel::updateSystemAttrib()
         std::visit([this, &setting](auto member)
                    { properties->setValue(setting.key, TextForm::of(this->*member)); },
                    setting.member);
-    properties->saveIfNeeded();
+    SettingsFile::saveChanges(*properties);
 }
 
 void SystemModel::resetAllSystemAttrib()
