@@ -774,3 +774,23 @@ TEST_F(ArchiveTest, AStartAfterAKilledArchivingFindsTheLearningCourseOrTheArchiv
             folder.deleteRecursively();
     }
 }
+
+TEST_F(ArchiveTest, TwoCoursesMadeInTheSameSecondKeepEachTheirOwnArchiveAndMobileFile)
+{
+    // The clock stands still, as when two courses are made within one second or after the clock
+    // was set back: the second takes the next free second for its stem.
+    const auto first = learnAndArchive(15);
+    const auto firstArchive = contentOf(DocumentManager::CourseDir().getChildFile(first + ".mqz"));
+    const auto firstMobile = contentOf(mobileFileOf(first));
+    const auto second = learnAndArchive(15);
+
+    EXPECT_EQ(first, "2017-0402-1530-07");
+    EXPECT_EQ(second, "2017-0402-1530-08");
+    EXPECT_EQ(DocumentManager::CourseDir().getNumberOfChildFiles(File::findFiles), 2);
+    EXPECT_EQ(DocumentManager::MobileDir().getNumberOfChildFiles(File::findFiles), 2);
+    EXPECT_EQ(contentOf(DocumentManager::CourseDir().getChildFile(first + ".mqz")), firstArchive);
+    EXPECT_EQ(contentOf(mobileFileOf(first)), firstMobile);
+    EXPECT_TRUE(mobileFileOf(second).existsAsFile());
+    EXPECT_EQ(FolderContents::entriesOf(DocumentManager::CourseDir().getChildFile(second + ".mqz")),
+              archivedSet(second, false));
+}
