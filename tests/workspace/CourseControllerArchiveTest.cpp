@@ -794,3 +794,46 @@ TEST_F(ArchiveTest, TwoCoursesMadeInTheSameSecondKeepEachTheirOwnArchiveAndMobil
     EXPECT_EQ(FolderContents::entriesOf(DocumentManager::CourseDir().getChildFile(second + ".mqz")),
               archivedSet(second, false));
 }
+
+TEST_F(ArchiveTest, AReviewCourseReopenedWithNothingLeftToAnswerClosesItsDayAsTheLastAnswerDoes)
+{
+    const auto first = learnAndArchive(10);
+    const auto second = learnAndArchive(11);
+    const auto reviewDay = learningDay() + juce::RelativeTime::days(2);
+    Clock::setFixedTime(reviewDay);
+    String reopened;
+    {
+        auto workspace = start([] {});
+        ASSERT_TRUE(workspace->controller().isCourseOpen());
+        reopened =
+            DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
+    }
+    const auto waiting = reopened == first ? second : first;
+
+    // Every due sentence answered and saved, and qZ ended before the day was closed: no sentence
+    // of the course left in the working set is due any more.
+    const auto courseText = DocumentManager::getCourseFile(DocumentManager::courseText);
+    auto xml = juce::parseXML(courseText);
+    ASSERT_NE(xml, nullptr);
+    const auto nextReview = (reviewDay + juce::RelativeTime::days(5)).toString(true, false);
+    for (auto* sentence : xml->getChildWithTagNameIterator("SENTENCE"))
+        if (sentence->getBoolAttribute("NeedReview"))
+            sentence->setAttribute("NextReviewDate", nextReview);
+    ASSERT_TRUE(xml->writeTo(courseText));
+
+    ModalAnswerer answerer;
+    answerer.press(TRANS("Review next due course"));
+    auto workspace = start([] {});
+    answerer.expectDone();
+
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].title, TRANS("Congratulations!"));
+    EXPECT_TRUE(answerer.seen()[0].buttons.contains(TRANS("Interpreter training")));
+    // The day of the reopened course is closed into the library, and the course that waited opens.
+    ASSERT_TRUE(workspace->controller().isCourseOpen());
+    EXPECT_EQ(DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension(),
+              waiting);
+    const auto archived = archivedCourseText(DocumentManager::CourseDir().getChildFile(reopened + ".mqz"));
+    ASSERT_NE(archived, nullptr);
+    EXPECT_EQ(archived->getStringAttribute("NextReviewDate"), nextReview);
+}
