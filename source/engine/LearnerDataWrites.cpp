@@ -21,15 +21,47 @@ bool isOneOf(const juce::String& systemText, std::initializer_list<int> errorNum
     return false;
 }
 
-void tellFailure(const juce::String& what, const juce::String& systemText)
+/** The failures not yet shown, and whether a box showing them is up or on its way: failures met
+    together (the course text and the settings on one full disk) share one box, and a failure met
+    while a box is up gets the next, so that each is seen and none hides another. */
+struct FailureNotices
 {
-    // Asynchronous: the failure is met inside timers and change callbacks, which must not run a
+    juce::StringArray waiting;
+    bool boxUp = false;
+};
+
+FailureNotices& notices()
+{
+    static FailureNotices all;
+    return all;
+}
+
+void showWaitingNotices()
+{
+    auto& n = notices();
+    if (n.waiting.isEmpty())
+    {
+        n.boxUp = false;
+        return;
+    }
+    const auto message = TRANS("This could not be saved:") + n.waiting.joinIntoString({}) + "\r\n\r\n" +
+                         TRANS("qZ keeps the changes and saves them as soon as it can.");
+    n.waiting.clear();
+    // Asynchronous: failures are met inside timers and change callbacks, which must not run a
     // modal loop of their own.
     juce::AlertWindow::showMessageBoxAsync(
-        juce::MessageBoxIconType::WarningIcon, TRANS("Save failed"),
-        TRANS("This could not be saved:") + "\r\n" + what + "\r\n\r\n" +
-            LearnerDataWrites::reasonFor(systemText) + "\r\n\r\n" +
-            TRANS("qZ keeps the changes and saves them as soon as it can."));
+        juce::MessageBoxIconType::WarningIcon, TRANS("Save failed"), message, {}, nullptr,
+        juce::ModalCallbackFunction::create([](int) { showWaitingNotices(); }));
+}
+
+void tellFailure(const juce::String& what, const juce::String& systemText)
+{
+    auto& n = notices();
+    n.waiting.add("\r\n\r\n" + what + "\r\n" + LearnerDataWrites::reasonFor(systemText));
+    if (n.boxUp)
+        return;
+    n.boxUp = true;
+    juce::MessageManager::callAsync(showWaitingNotices);
 }
 } // namespace
 

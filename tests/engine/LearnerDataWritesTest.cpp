@@ -196,6 +196,37 @@ TEST(LearnerDataWrites, SettingsThatCantBeWrittenAreToldOnceKeptAndWrittenOnceTh
     }
 }
 
+TEST(LearnerDataWrites, FailuresMetTogetherAreToldInOneBox)
+{
+    // The course text and the settings on one disk that fills up: the save of the course text
+    // also stores the time spent with it in the settings.
+    FolderFault folderFault(Fault::fullDisk, SystemModel::getSettingsFile().getParentDirectory());
+    if (!folderFault.possible())
+        GTEST_SKIP() << "only root can mount the small disk";
+    auto course = std::make_unique<OpenCourse>();
+    ASSERT_TRUE(course->open(OpenCourse::contiguous({second, second})));
+    auto& model = course->model();
+    systemModel->updateSystemAttrib();
+    ASSERT_TRUE(folderFault.begin());
+
+    ModalAnswerer answerer;
+    answerer.press(TRANS("OK"));
+    model.setValue(0, CourseModel::EnglishText, "Typed on a full disk.", true);
+    EXPECT_FALSE(model.saveCourseTextFile());
+    systemModel->pageWidth = 700;
+    systemModel->updateSystemAttrib();
+    ASSERT_TRUE(answerer.waitUntilSeen(1, writeDeadlineMs));
+    OpenCourse::runPostedMessages();
+    answerer.expectDone();
+
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    const auto& box = answerer.seen()[0];
+    EXPECT_TRUE(box.message.contains(model.getCourseFile().getFullPathName())) << box.message;
+    EXPECT_TRUE(box.message.contains(SystemModel::getSettingsFile().getFullPathName())) << box.message;
+    folderFault.end();
+    course.reset();
+}
+
 TEST(LearnerDataWrites, QuittingWithAnEditStillUnsavedAsksFirst)
 {
     const struct
