@@ -21,6 +21,7 @@
 #include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
+#include "harness/TemporaryHome.h"
 #include "harness/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -797,43 +798,72 @@ TEST_F(ArchiveTest, TwoCoursesMadeInTheSameSecondKeepEachTheirOwnArchiveAndMobil
 
 TEST_F(ArchiveTest, AReviewCourseReopenedWithNothingLeftToAnswerClosesItsDayAsTheLastAnswerDoes)
 {
-    const auto first = learnAndArchive(10);
-    const auto second = learnAndArchive(11);
-    const auto reviewDay = learningDay() + juce::RelativeTime::days(2);
-    Clock::setFixedTime(reviewDay);
-    String reopened;
+    // What the last answer saved before qZ ended, the day not yet closed.
+    const struct
     {
+        const char* what;
+        bool finished;
+    } cases[] = {
+        {"every due sentence answered, the course still due", false},
+        {"every sentence finished, the course marked fully reviewed", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryHome home;
+        const auto first = learnAndArchive(10);
+        const auto second = learnAndArchive(11);
+        const auto reviewDay = learningDay() + juce::RelativeTime::days(2);
+        Clock::setFixedTime(reviewDay);
+        String reopened;
+        {
+            auto workspace = start([] {});
+            ASSERT_TRUE(workspace->controller().isCourseOpen());
+            reopened =
+                DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
+        }
+        const auto waiting = reopened == first ? second : first;
+
+        // No sentence of the course left in the working set is due any more.
+        const auto courseText = DocumentManager::getCourseFile(DocumentManager::courseText);
+        auto xml = juce::parseXML(courseText);
+        ASSERT_NE(xml, nullptr);
+        const auto nextReview = c.finished ? String("1 Feb 3013")
+                                           : (reviewDay + juce::RelativeTime::days(5)).toString(true, false);
+        for (auto* sentence : xml->getChildWithTagNameIterator("SENTENCE"))
+            if (sentence->getBoolAttribute("NeedReview"))
+            {
+                sentence->setAttribute("NextReviewDate", nextReview);
+                if (c.finished)
+                    sentence->setAttribute("NextIntervalDays", 999999);
+            }
+        if (c.finished)
+        {
+            xml->setAttribute("NowStatus", -1);
+            xml->setAttribute("NextReviewDate", "1 Jan 3013");
+        }
+        ASSERT_TRUE(xml->writeTo(courseText));
+
+        ModalAnswerer answerer;
+        if (c.finished)
+            answerer.press(TRANS("OK"));
+        answerer.press(TRANS("Review next due course"));
         auto workspace = start([] {});
+        answerer.expectDone();
+
+        ASSERT_EQ(answerer.seen().size(), c.finished ? 2u : 1u);
+        const auto& question = answerer.seen().back();
+        EXPECT_EQ(question.title, TRANS("Congratulations!"));
+        EXPECT_TRUE(question.buttons.contains(TRANS("Interpreter training")));
+        // The day of the reopened course is closed into the library, and the course that waited
+        // opens.
         ASSERT_TRUE(workspace->controller().isCourseOpen());
-        reopened =
-            DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
+        EXPECT_EQ(DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension(),
+                  waiting);
+        const auto archived =
+            archivedCourseText(DocumentManager::CourseDir().getChildFile(reopened + ".mqz"));
+        ASSERT_NE(archived, nullptr);
+        EXPECT_EQ(archived->getStringAttribute("NextReviewDate"), nextReview);
+        EXPECT_EQ(archived->getIntAttribute("NowStatus"), c.finished ? -1 : 1);
     }
-    const auto waiting = reopened == first ? second : first;
-
-    // Every due sentence answered and saved, and qZ ended before the day was closed: no sentence
-    // of the course left in the working set is due any more.
-    const auto courseText = DocumentManager::getCourseFile(DocumentManager::courseText);
-    auto xml = juce::parseXML(courseText);
-    ASSERT_NE(xml, nullptr);
-    const auto nextReview = (reviewDay + juce::RelativeTime::days(5)).toString(true, false);
-    for (auto* sentence : xml->getChildWithTagNameIterator("SENTENCE"))
-        if (sentence->getBoolAttribute("NeedReview"))
-            sentence->setAttribute("NextReviewDate", nextReview);
-    ASSERT_TRUE(xml->writeTo(courseText));
-
-    ModalAnswerer answerer;
-    answerer.press(TRANS("Review next due course"));
-    auto workspace = start([] {});
-    answerer.expectDone();
-
-    ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].title, TRANS("Congratulations!"));
-    EXPECT_TRUE(answerer.seen()[0].buttons.contains(TRANS("Interpreter training")));
-    // The day of the reopened course is closed into the library, and the course that waited opens.
-    ASSERT_TRUE(workspace->controller().isCourseOpen());
-    EXPECT_EQ(DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension(),
-              waiting);
-    const auto archived = archivedCourseText(DocumentManager::CourseDir().getChildFile(reopened + ".mqz"));
-    ASSERT_NE(archived, nullptr);
-    EXPECT_EQ(archived->getStringAttribute("NextReviewDate"), nextReview);
 }
