@@ -45,6 +45,8 @@ SettingsFile::SettingsFile(const juce::File& settingsFile)
           },
           [this] { return write(); })
 {
+    // What a write cut short by a kill left beside the file; the file itself is whole.
+    FileReplacement::partialFileFor(getFile()).deleteFile();
 }
 
 SettingsFile::~SettingsFile()

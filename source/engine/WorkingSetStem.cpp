@@ -37,7 +37,7 @@ bool WorkingSetStem::isTaken(const juce::String& stem)
     // interrupted write of one of them left.
     for (const auto& folder :
          {DocumentManager::CourseDir(), DocumentManager::MobileDir(), DocumentManager::TempDir()})
-        if (folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*" + stem + "*") > 0)
+        if (folder.getNumberOfChildFiles(juce::File::findFiles, "*" + stem + "*") > 0)
             return true;
     return false;
 }
