@@ -64,7 +64,7 @@ public:
     void courseModelReset();
     /** Writes the tree to the course text, but only while that file exists: a working set that
         was deleted is never made again by a save. A write that fails is told once and keeps the
-        course text unsaved: the save timer writes it again later. */
+        course text unsaved, to be written again a few seconds later or at the next change. */
     bool saveCourseTextFile() const;
     /** Whether the tree holds changes that the course text on the disk lacks. */
     bool hasUnsavedCourseText() const { return courseTextStore->isPending(); }
