@@ -5,6 +5,12 @@ bool CheckedFileOutputStream::Outcome::wroteWholeFile() const
     return closed && !failed && file.existsAsFile() && file.getSize() == length;
 }
 
+juce::String CheckedFileOutputStream::Outcome::getFailureText() const
+{
+    const juce::SpinLock::ScopedLockType lock(failureLock);
+    return failureText;
+}
+
 CheckedFileOutputStream::CheckedFileOutputStream(const juce::File& file, size_t bufferSize)
     : out(file, bufferSize), outcome(std::make_shared<Outcome>())
 {
@@ -31,7 +37,18 @@ void CheckedFileOutputStream::abandon()
 void CheckedFileOutputStream::noteFailureUnless(bool ok)
 {
     if (!ok)
-        outcome->failed = true;
+        noteFailure(out.getStatus().getErrorMessage());
+}
+
+void CheckedFileOutputStream::noteFailure(const juce::String& systemText)
+{
+    {
+        // The first failure is the cause; later ones follow from it.
+        const juce::SpinLock::ScopedLockType lock(outcome->failureLock);
+        if (!outcome->failed && outcome->failureText.isEmpty())
+            outcome->failureText = systemText;
+    }
+    outcome->failed = true;
 }
 
 void CheckedFileOutputStream::flush()

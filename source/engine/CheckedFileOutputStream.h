@@ -24,10 +24,15 @@ public:
         bool wroteWholeFile() const;
         /** True once any write, flush or move has failed (or the stream was abandoned). */
         bool hasFailed() const { return failed; }
+        /** Why the first failure happened, in the system's words (the file stream's status, as
+            "No space left on device"); empty when it gave none or nothing failed. */
+        juce::String getFailureText() const;
 
     private:
         friend class CheckedFileOutputStream;
         juce::File file;
+        juce::SpinLock failureLock;
+        juce::String failureText;
         std::atomic<bool> failed{false};
         std::atomic<bool> closed{false};
         std::atomic<juce::int64> length{0};
@@ -52,6 +57,7 @@ public:
 
 private:
     void noteFailureUnless(bool ok);
+    void noteFailure(const juce::String& systemText);
 
     juce::FileOutputStream out;
     std::shared_ptr<Outcome> outcome;

@@ -102,13 +102,22 @@ CourseModel::CourseModel(CourseController* controller)
       thumbnail(samplesPerOverviewPoint, *formatManager, thumbnailCache)
 {
     jassert(owner != nullptr);
+    courseTextStore = std::make_unique<LearnerDataWrites::Store>(
+        [this]
+        {
+            return TRANS("The course text (sentences, texts, notes and reviews)") + "\r\n" +
+                   courseFile.getFullPathName();
+        },
+        [this] { return writeCourseTextTo(courseFile); });
 }
 
 CourseModel::~CourseModel()
 {
     stopTimer();
     course.removeListener(this);
-    saveCourseTextFile();
+    // Without a word: qZ is ending, and the learner was asked before about what stays unsaved.
+    if (courseFile.existsAsFile())
+        writeCourseTextTo(courseFile);
     // The views draw from the overview, which goes before the arrays would.
     deleteAllViews(thumbs);
     deleteAllViews(pages);
@@ -213,7 +222,9 @@ void CourseModel::courseModelReset()
     course.removeAllChildren(nullptr);
     course.removeAllProperties(nullptr);
     reader.reset();
+    // The course is closed: what it held is no longer the learner's to lose.
     courseFile = juce::File();
+    courseTextStore->drop();
     deleteAllViews(thumbs);
     deleteAllViews(pages);
     selected = -1;
@@ -224,14 +235,19 @@ bool CourseModel::saveCourseTextFile() const
 {
     // The working set may have been deleted while the course was open (cleared, archived, or
     // removed by hand); writing the text would bring part of it back.
-    return courseFile.existsAsFile() && writeCourseTextTo(courseFile);
+    if (!courseFile.existsAsFile())
+    {
+        courseTextStore->drop();
+        return false;
+    }
+    return courseTextStore->save().wasOk();
 }
 
-bool CourseModel::writeCourseTextTo(const juce::File& target) const
+juce::Result CourseModel::writeCourseTextTo(const juce::File& target) const
 {
     const auto xml = course.createXml();
     if (xml == nullptr)
-        return false;
+        return juce::Result::fail("The course has no data to write.");
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
     // Not the framework's own file write: it leaves a scratch file named like a course text
@@ -458,6 +474,7 @@ void CourseModel::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree
 
 void CourseModel::restartSaveTimer()
 {
+    courseTextStore->markChanged();
     startTimer(saveDelayMs);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LearnerDataWrites.h"
 #include "workspace/sentences/SentenceComponent.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -62,10 +63,13 @@ public:
     /** Back to no course: empty tree, no reader, no views, no selection, no undo history. */
     void courseModelReset();
     /** Writes the tree to the course text, but only while that file exists: a working set that
-        was deleted is never made again by a save. */
+        was deleted is never made again by a save. A write that fails is told once and keeps the
+        course text unsaved, to be written again a few seconds later or at the next change. */
     bool saveCourseTextFile() const;
-    /** Writes the tree into that file, replacing it whole or not at all. */
-    bool writeCourseTextTo(const juce::File& target) const;
+    /** Whether the tree holds changes that the course text on the disk lacks. */
+    bool hasUnsavedCourseText() const { return courseTextStore->isPending(); }
+    /** Writes the tree into that file, replacing it whole or not at all; a failure says why. */
+    juce::Result writeCourseTextTo(const juce::File& target) const;
 
     /** A property of the sentence of that index, or of the course for -1. */
     const juce::var& getValue(int index, const juce::Identifier& key) const;
@@ -244,6 +248,8 @@ private:
     bool selectDueSentenceFound(int index);
 
     juce::File courseFile;
+    /** The course text among the learner's data whose failed writes are told and kept. */
+    std::unique_ptr<LearnerDataWrites::Store> courseTextStore;
     juce::ValueTree course;
     CourseController* owner;
     juce::OwnedArray<SentenceComponent> thumbs;

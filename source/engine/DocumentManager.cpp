@@ -9,6 +9,7 @@
 #include "engine/FileReplacement.h"
 #include "engine/SafeXml.h"
 #include "engine/SystemModel.h"
+#include "engine/WorkingSetStem.h"
 
 #include <limits>
 
@@ -102,7 +103,7 @@ juce::File DocumentManager::getCourseFile(CourseFileType type)
 
 bool DocumentManager::createCourseFiles(const juce::File& audioFile)
 {
-    const auto stem = getCurrentTimeString(true);
+    const auto stem = WorkingSetStem::next();
     bool created = false;
     {
         ExAudioFileReader reader(audioFile, stem, TempDir());
@@ -117,13 +118,7 @@ bool DocumentManager::createCourseFiles(const juce::File& audioFile)
 
 juce::String DocumentManager::getCurrentTimeString(bool withTime)
 {
-    const auto now = Clock::now();
-    auto stamp =
-        juce::String(now.getYear()) + "-" + twoDigits(now.getMonth() + 1) + twoDigits(now.getDayOfMonth());
-    if (withTime)
-        stamp << "-" << twoDigits(now.getHours()) << twoDigits(now.getMinutes()) << "-"
-              << twoDigits(now.getSeconds());
-    return stamp;
+    return WorkingSetStem::stampOf(Clock::now(), withTime);
 }
 
 int DocumentManager::monthIndexFromName(const juce::String& name)

@@ -2,7 +2,9 @@
 
 #include "engine/CheckedFileOutputStream.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +16,24 @@ bool renameOnto(const juce::File& source, const juce::File& target)
     // rename() replaces an existing target in one step, which the framework's move does not
     // (it deletes the target first).
     return std::rename(source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}
+
+juce::Result failureFromErrno()
+{
+    return juce::Result::fail(std::strerror(errno));
+}
+
+/** Why a checked write did not give the whole file: the stream's own words when it had any. */
+juce::Result failureOf(const CheckedFileOutputStream::Outcome& outcome, bool opened, bool writerDone)
+{
+    const auto text = outcome.getFailureText();
+    if (text.isNotEmpty())
+        return juce::Result::fail(text);
+    if (!opened)
+        return juce::Result::fail("The file could not be opened for writing.");
+    if (!writerDone)
+        return juce::Result::fail("The data could not be put into the file.");
+    return juce::Result::fail("The file on the disk is shorter than what was written.");
 }
 
 bool writeCopy(const juce::File& source, const juce::File& copy)
@@ -51,26 +71,33 @@ bool FileReplacement::copyOnto(const juce::File& source, const juce::File& targe
     return false;
 }
 
-bool FileReplacement::writeOnto(const juce::File& target,
-                                const std::function<bool(juce::OutputStream&)>& writer)
+juce::Result FileReplacement::writeOnto(const juce::File& target,
+                                        const std::function<bool(juce::OutputStream&)>& writer)
 {
-    if (!target.getParentDirectory().createDirectory().wasOk())
-        return false;
+    const auto folderMade = target.getParentDirectory().createDirectory();
+    if (folderMade.failed())
+        return folderMade;
 
     const auto partial = partialFileFor(target);
     if (!partial.deleteFile())
-        return false;
+        return failureFromErrno();
     std::shared_ptr<const CheckedFileOutputStream::Outcome> outcome;
+    bool opened = false;
     bool written = false;
     {
         CheckedFileOutputStream out(partial, writeBufferSize);
         outcome = out.getOutcome();
-        written = out.openedOk() && writer(out);
+        opened = out.openedOk();
+        written = opened && writer(out);
     }
-    if (written && outcome->wroteWholeFile() && renameOnto(partial, target))
-        return true;
-    partial.deleteFile();
-    return false;
+    auto result = juce::Result::ok();
+    if (!written || !outcome->wroteWholeFile())
+        result = failureOf(*outcome, opened, written);
+    else if (!renameOnto(partial, target))
+        result = failureFromErrno();
+    if (result.failed())
+        partial.deleteFile();
+    return result;
 }
 
 bool FileReplacement::moveOnto(const juce::File& source, const juce::File& target)

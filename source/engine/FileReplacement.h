@@ -22,8 +22,10 @@ public:
 
     /** Writes the target anew: the writer fills the partial file beside it, every write checked,
         the file flushed to the disk and found as long as what was written, and only then is it
-        renamed onto the target. False (the writer's false too) leaves the target as it was. */
-    static bool writeOnto(const juce::File& target, const std::function<bool(juce::OutputStream&)>& writer);
+        renamed onto the target. A failure (the writer's false too) leaves the target as it was and
+        says why in the system's words, as the file stream or the rename gave them. */
+    static juce::Result writeOnto(const juce::File& target,
+                                  const std::function<bool(juce::OutputStream&)>& writer);
 
     /** The partial file that a copy or a write onto the target writes first. */
     static juce::File partialFileFor(const juce::File& target);

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/SafeXml.h"
+#include "engine/SettingsFile.h"
 #include "engine/Translations.h"
 #include "platform/FontSubstitution.h"
 #include "workspace/QzLookAndFeel.h"
@@ -321,12 +322,6 @@ juce::File checkedSettingsFile(const juce::File& file)
     return file;
 }
 
-juce::PropertiesFile::Options settingsFileOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    return options;
-}
 } // namespace
 
 juce::File SystemModel::getSettingsFile()
@@ -337,7 +332,7 @@ juce::File SystemModel::getSettingsFile()
 
 std::unique_ptr<juce::PropertiesFile> SystemModel::readSettingsFile(const juce::File& file)
 {
-    return std::make_unique<juce::PropertiesFile>(checkedSettingsFile(file), settingsFileOptions());
+    return std::make_unique<SettingsFile>(checkedSettingsFile(file));
 }
 
 SystemModel::SystemModel(QzLookAndFeel& lookAndFeelToUse)
@@ -390,7 +385,7 @@ void SystemModel::updateSystemAttrib()
         std::visit([this, &setting](auto member)
                    { properties->setValue(setting.key, TextForm::of(this->*member)); },
                    setting.member);
-    properties->saveIfNeeded();
+    SettingsFile::saveChanges(*properties);
 }
 
 void SystemModel::resetAllSystemAttrib()

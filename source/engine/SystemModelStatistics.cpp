@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
+#include "engine/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,20 +33,20 @@ void SystemModel::stopTiming(bool learning)
 
     timingStart = 0;
     timing = false;
-    properties->saveIfNeeded();
+    SettingsFile::saveChanges(*properties);
 }
 
 void SystemModel::reviewSentenceAddOne()
 {
     properties->setValue(TotalReviewSentences, properties->getIntValue(TotalReviewSentences) + 1);
-    properties->saveIfNeeded();
+    SettingsFile::saveChanges(*properties);
 }
 
 void SystemModel::reviewSentenceMinusOne()
 {
     properties->setValue(TotalReviewSentences,
                          juce::jmax(0, properties->getIntValue(TotalReviewSentences) - 1));
-    properties->saveIfNeeded();
+    SettingsFile::saveChanges(*properties);
 }
 
 String SystemModel::getStatisticsTitle() const

@@ -30,6 +30,19 @@ void showBox(juce::MessageBoxIconType icon, const juce::String& title, const juc
 {
     juce::AlertWindow::showMessageBox(icon, title, message);
 }
+
+/** A course under typed review whose day has begun (the course is due, or its last answer found
+    every sentence finished) and has no sentence left to answer: the last answer was given, and
+    only the day's close is left, which qZ may have ended before. */
+bool nothingLeftToAnswer(const CourseModel& model)
+{
+    if (model.isLearning() || !systemModel->transWhenReview || model.stillHasDueSentence())
+        return false;
+    const bool fullyReviewed = (int)model.getValue(-1, CourseModel::NowStatus) == -1;
+    const auto courseDate = model.getValue(-1, CourseModel::NextReviewDate).toString();
+    return fullyReviewed || DocumentManager::isDue(DocumentManager::dueTimeFromTimeString(courseDate));
+}
+
 } // namespace
 
 CourseController::CourseController()
@@ -113,7 +126,14 @@ void CourseController::startWholeApplication()
     const auto leftCourse = DocumentManager::getCourseFile(DocumentManager::courseText);
     if (leftCourse.existsAsFile())
     {
-        loadGivenCourse(leftCourse);
+        if (!openGivenCourse(leftCourse))
+            return;
+        // Every answer of the day given, and qZ ended before the day was closed: it is closed as
+        // the last answer does, the learner choosing the next due course or interpretation.
+        if (nothingLeftToAnswer(*courseModel))
+            courseModel->transFirstDueSentence();
+        else
+            startReviewOfOpenCourse();
         return;
     }
 
@@ -232,6 +252,14 @@ void CourseController::dropFirstDueCourse()
 //==============================================================================
 bool CourseController::loadGivenCourse(const juce::File& courseText)
 {
+    if (!openGivenCourse(courseText))
+        return false;
+    startReviewOfOpenCourse();
+    return true;
+}
+
+bool CourseController::openGivenCourse(const juce::File& courseText)
+{
     GlobalData::resetAllRuningGlobalData();
     releaseReplay();
     if (!courseModel->loadCourseTextFile(courseText))
@@ -251,20 +279,21 @@ bool CourseController::loadGivenCourse(const juce::File& courseText)
         createMixerAndLoopPanel();
     systemModel->startTiming();
 
-    if (!courseModel->isLearning())
-    {
-        // Typed answers first, when the settings ask for them and a sentence still waits for one;
-        // otherwise the review goes by interpretation.
-        if (systemModel->transWhenReview && systemModel->transFirst == 1 &&
-            courseModel->stillHasDueSentence())
-            courseModel->transCurrentDueSentence();
-        else
-            commandManager->invokeDirectly(interpretCurrentSentence, true);
-    }
-
     makeViewportScroll(true, true);
     showOrHideNoteMarker();
     return true;
+}
+
+void CourseController::startReviewOfOpenCourse()
+{
+    if (courseModel->isLearning())
+        return;
+    // Typed answers first, when the settings ask for them and a sentence still waits for one;
+    // otherwise the review goes by interpretation.
+    if (systemModel->transWhenReview && systemModel->transFirst == 1 && courseModel->stillHasDueSentence())
+        courseModel->transCurrentDueSentence();
+    else
+        commandManager->invokeDirectly(interpretCurrentSentence, true);
 }
 
 void CourseController::showCourseStatus()

@@ -172,6 +172,10 @@ private:
     /** Unpacks and loads a due course; on failure nothing of it is left in the workspace, and
         cancelled tells whether the learner cancelled the unpack. */
     bool openDueCourse(const juce::File& archive, bool& cancelled);
+    /** Loads a course into the workspace without starting its review (see loadGivenCourse). */
+    bool openGivenCourse(const juce::File& courseText);
+    /** A course under review starts with the first typed answer, or with the interpretation. */
+    void startReviewOfOpenCourse();
     /** Leaves the first due course out of today's due courses and its sentences out of the count. */
     void dropFirstDueCourse();
     /** Empties the replay, before the model's reader is replaced or deleted. */

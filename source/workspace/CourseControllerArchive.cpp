@@ -182,6 +182,10 @@ void CourseController::newCourseAddToLibrary()
         return;
 
     askToSaveNotes();
+    // A failed archive opens the learning course again from its text on the disk, which must
+    // therefore hold every edit first; the learner was told why it doesn't.
+    if (!courseModel->saveCourseTextFile())
+        return;
 
     const auto scratch = archivingFolder();
     scratch.deleteRecursively();
@@ -215,8 +219,6 @@ bool CourseController::archiveRenderedCourse()
     // waveform file, and packed from there: the learning course's own files stay as they are
     // until the archive is in the library, so a failure or a kill at any step leaves it whole.
     const auto reviewText = scratch.getChildFile(stem + ".xml");
-    // The learning course's text is brought up to date first, for a failure to reopen it from.
-    courseModel->saveCourseTextFile();
     if (!courseModel->updateAndSaveTextOfNewCourse(reviewText))
         return false;
     deleteEmptyRetelling();
@@ -277,7 +279,10 @@ void CourseController::currentCourseReviewFinished()
 
     deleteEmptyRetelling();
     courseModel->updateCourseAttribWhenReviewed();
-    courseModel->saveCourseTextFile();
+    // The library gets the day's results only from the course text: one that can't be written
+    // keeps the course open with them (the learner was told why), to be closed again.
+    if (!courseModel->saveCourseTextFile())
+        return;
     systemModel->stopTiming(false);
 
     // A failed or cancelled write keeps the day's results in the working set, which the next

@@ -7,6 +7,7 @@
 #include "engine/DocumentManager.h"
 #include "engine/ExAudioFileReader.h"
 #include "engine/SystemModel.h"
+#include "engine/WorkingSetStem.h"
 #include "workspace/Main.h"
 
 namespace
@@ -51,7 +52,7 @@ bool CourseController::loadCourseware(const juce::File& coursewareFile)
     // Everything is checked before any file joins the working set; a file from someone else that
     // fails leaves the temporary folder as empty as it was.
     const auto temp = DocumentManager::TempDir();
-    const auto stem = DocumentManager::getCurrentTimeString(true);
+    const auto stem = WorkingSetStem::next();
     const auto learnDate = Clock::now();
     const auto unpacked =
         ArchiveJob::perform(TRANS("Reading the course archive..."), coursewareFile.getSize(),

@@ -1,5 +1,6 @@
 #include "workspace/Main.h"
 
+#include "engine/LearnerDataWrites.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AudioDeviceCheck.h"
 #include "platform/AlertBeep.h"
@@ -150,5 +151,7 @@ void qzApplication::anotherInstanceStarted(const juce::String&)
 
 void qzApplication::systemRequestedQuit()
 {
-    quit();
+    // Nothing the learner made is dropped without a question.
+    if (LearnerDataWrites::mayQuit())
+        quit();
 }

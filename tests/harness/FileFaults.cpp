@@ -1,11 +1,13 @@
 #include "harness/FileFaults.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -89,4 +91,25 @@ SmallDisk::~SmallDisk()
 {
     if (mounted)
         ::umount2(folder.getFullPathName().toRawUTF8(), MNT_DETACH);
+}
+
+bool SmallDisk::fill()
+{
+    // Written unbuffered, block by block, until the disk refuses one.
+    const auto filler = folder.getChildFile(".filler");
+    const int fd = ::open(filler.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const std::vector<char> block(4096, 0);
+    while (::write(fd, block.data(), block.size()) > 0)
+    {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+void SmallDisk::makeRoom()
+{
+    folder.getChildFile(".filler").deleteFile();
 }

@@ -67,6 +67,12 @@ public:
     /** Whether the disk is in place; a test without it skips. */
     bool holds() const { return mounted; }
 
+    /** Fills what is left of the disk with a file of its own, so that the next write fails as on
+        a full disk; false when it did not fill up. */
+    bool fill();
+    /** Deletes that file again: the disk has room. */
+    void makeRoom();
+
 private:
     juce::File folder;
     bool mounted = false;

@@ -21,6 +21,7 @@
 #include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
+#include "harness/TemporaryHome.h"
 #include "harness/Widgets.h"
 
 #include <gtest/gtest.h>
@@ -772,5 +773,97 @@ TEST_F(ArchiveTest, AStartAfterAKilledArchivingFindsTheLearningCourseOrTheArchiv
         workspace.reset();
         for (const auto& folder : {temp, DocumentManager::CourseDir(), DocumentManager::MobileDir()})
             folder.deleteRecursively();
+    }
+}
+
+TEST_F(ArchiveTest, TwoCoursesMadeInTheSameSecondKeepEachTheirOwnArchiveAndMobileFile)
+{
+    // The clock stands still, as when two courses are made within one second or after the clock
+    // was set back: the second takes the next free second for its stem.
+    const auto first = learnAndArchive(15);
+    const auto firstArchive = contentOf(DocumentManager::CourseDir().getChildFile(first + ".mqz"));
+    const auto firstMobile = contentOf(mobileFileOf(first));
+    const auto second = learnAndArchive(15);
+
+    EXPECT_EQ(first, "2017-0402-1530-07");
+    EXPECT_EQ(second, "2017-0402-1530-08");
+    EXPECT_EQ(DocumentManager::CourseDir().getNumberOfChildFiles(File::findFiles), 2);
+    EXPECT_EQ(DocumentManager::MobileDir().getNumberOfChildFiles(File::findFiles), 2);
+    EXPECT_EQ(contentOf(DocumentManager::CourseDir().getChildFile(first + ".mqz")), firstArchive);
+    EXPECT_EQ(contentOf(mobileFileOf(first)), firstMobile);
+    EXPECT_TRUE(mobileFileOf(second).existsAsFile());
+    EXPECT_EQ(FolderContents::entriesOf(DocumentManager::CourseDir().getChildFile(second + ".mqz")),
+              archivedSet(second, false));
+}
+
+TEST_F(ArchiveTest, AReviewCourseReopenedWithNothingLeftToAnswerClosesItsDayAsTheLastAnswerDoes)
+{
+    // What the last answer saved before qZ ended, the day not yet closed.
+    const struct
+    {
+        const char* what;
+        bool finished;
+    } cases[] = {
+        {"every due sentence answered, the course still due", false},
+        {"every sentence finished, the course marked fully reviewed", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryHome home;
+        const auto first = learnAndArchive(10);
+        const auto second = learnAndArchive(11);
+        const auto reviewDay = learningDay() + juce::RelativeTime::days(2);
+        Clock::setFixedTime(reviewDay);
+        String reopened;
+        {
+            auto workspace = start([] {});
+            ASSERT_TRUE(workspace->controller().isCourseOpen());
+            reopened =
+                DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
+        }
+        const auto waiting = reopened == first ? second : first;
+
+        // No sentence of the course left in the working set is due any more.
+        const auto courseText = DocumentManager::getCourseFile(DocumentManager::courseText);
+        auto xml = juce::parseXML(courseText);
+        ASSERT_NE(xml, nullptr);
+        const auto nextReview = c.finished ? String("1 Feb 3013")
+                                           : (reviewDay + juce::RelativeTime::days(5)).toString(true, false);
+        for (auto* sentence : xml->getChildWithTagNameIterator("SENTENCE"))
+            if (sentence->getBoolAttribute("NeedReview"))
+            {
+                sentence->setAttribute("NextReviewDate", nextReview);
+                if (c.finished)
+                    sentence->setAttribute("NextIntervalDays", 999999);
+            }
+        if (c.finished)
+        {
+            xml->setAttribute("NowStatus", -1);
+            xml->setAttribute("NextReviewDate", "1 Jan 3013");
+        }
+        ASSERT_TRUE(xml->writeTo(courseText));
+
+        ModalAnswerer answerer;
+        if (c.finished)
+            answerer.press(TRANS("OK"));
+        answerer.press(TRANS("Review next due course"));
+        auto workspace = start([] {});
+        answerer.expectDone();
+
+        ASSERT_EQ(answerer.seen().size(), c.finished ? 2u : 1u);
+        const auto& question = answerer.seen().back();
+        EXPECT_EQ(question.title, TRANS("Congratulations!"));
+        EXPECT_TRUE(question.buttons.contains(TRANS("Interpreter training")));
+        // The day of the reopened course is closed into the library, and the course that waited
+        // opens.
+        ASSERT_TRUE(workspace->controller().isCourseOpen());
+        EXPECT_EQ(DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension(),
+                  waiting);
+        const auto archived =
+            archivedCourseText(DocumentManager::CourseDir().getChildFile(reopened + ".mqz"));
+        ASSERT_NE(archived, nullptr);
+        EXPECT_EQ(archived->getStringAttribute("NextReviewDate"), nextReview);
+        EXPECT_EQ(archived->getIntAttribute("NowStatus"), c.finished ? -1 : 1);
     }
 }
