@@ -68,8 +68,9 @@ void StatusBar::resetTimeLabels()
 {
     for (int type : {unfamiliarCount, sentenceCount, selectedNumber})
         label(type).setText("0", juce::dontSendNotification);
+    // Back to what a new bar shows, in the form of every time the controller writes.
     for (int type : {selectedLength, playPosition, courseLength})
-        label(type).setText("00:00.00", juce::dontSendNotification);
+        label(type).setText(looks[type].text, juce::dontSendNotification);
 }
 
 void StatusBar::applySystemColour()

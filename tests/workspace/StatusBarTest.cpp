@@ -2,6 +2,7 @@
 // texts look like, and the text colour from the settings.
 #include "workspace/StatusBar.h"
 
+#include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
 #include "workspace/Main.h"
 
@@ -98,9 +99,16 @@ TEST_F(StatusBarTest, TheSelectedNumberGetsADashAndTheResetClearsEveryField)
     EXPECT_EQ(label(separatorA).getText(), "/");
 
     bar.resetTimeLabels();
-    const char* expected[] = {"0", "0", "0", "00:00.00", "00:00.00", "00:00.00", "/", "/"};
+    // The times read as the controller writes them, and as a bar shows them at start.
+    const auto zero = GlobalData::secondsToCsString(0.0);
+    const juce::String expected[] = {"0", "0", "0", zero, zero, zero, "/", "/"};
+    const StatusBar fresh;
     for (int i = 0; i < 8; ++i)
+    {
         EXPECT_EQ(label(i).getText(), expected[i]) << "label " << i;
+        EXPECT_EQ(dynamic_cast<juce::Label&>(*fresh.getChildComponent(i)).getText(), expected[i])
+            << "label " << i;
+    }
 }
 
 TEST_F(StatusBarTest, TheSettingsTextColourRecoloursEveryLabelWithTheSeparators)
