@@ -2,7 +2,6 @@
 // texts look like, and the text colour from the settings.
 #include "workspace/StatusBar.h"
 
-#include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
 #include "workspace/Main.h"
 
@@ -99,9 +98,8 @@ TEST_F(StatusBarTest, TheSelectedNumberGetsADashAndTheResetClearsEveryField)
     EXPECT_EQ(label(separatorA).getText(), "/");
 
     bar.resetTimeLabels();
-    // The times read as the controller writes them, and as a bar shows them at start.
-    const auto zero = GlobalData::secondsToCsString(0.0);
-    const juce::String expected[] = {"0", "0", "0", zero, zero, zero, "/", "/"};
+    // The same texts as a bar shows at start.
+    const juce::String expected[] = {"0", "0", "0", "00:00.00", "00:00.00", "00:00.00", "/", "/"};
     const StatusBar fresh;
     for (int i = 0; i < 8; ++i)
     {
