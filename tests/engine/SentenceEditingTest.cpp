@@ -42,6 +42,22 @@ protected:
     int intOf(int index, const juce::Identifier& key) { return course.intOf(index, key); }
     juce::String textOf(int index, const juce::Identifier& key) { return course.textOf(index, key); }
     juce::ValueTree snapshot() { return model().getCourseTree().createCopy(); }
+
+    /** Opens the sentences as a course whose length counts that many samples. */
+    void openCounting(const std::vector<Sentence>& sentences, int length)
+    {
+        ASSERT_TRUE(course.open(sentences));
+        auto tree = model().getCourseTree(); // shares the model's data
+        tree.setProperty(CourseModel::CourseLength, length, nullptr);
+    }
+
+    void moveBoundary(bool start, int index, int target)
+    {
+        if (start)
+            model().setSentenceStart(index, target);
+        else
+            model().setSentenceEnd(index, target);
+    }
     bool treeIs(const juce::ValueTree& expected) { return model().getCourseTree().isEquivalentTo(expected); }
 
     OpenCourse course;
@@ -431,18 +447,13 @@ TEST_F(SentenceEditingTest, BoundaryMovesFollowTheirLimits)
     {
         SCOPED_TRACE(c.what);
         systemModel->effOtherWhenAdjust = c.effectOnNeighbour;
-        ASSERT_TRUE(course.open(fiveSentences()));
         // The course counts its five sentences, as after the rest of its recording was removed:
         // room to grow within the recording.
-        auto tree = model().getCourseTree(); // shares the model's data
-        tree.setProperty(CourseModel::CourseLength, fiveSeconds, nullptr);
+        openCounting(fiveSentences(), fiveSeconds);
         const auto before = snapshot();
         const int length = intOf(-1, CourseModel::CourseLength);
 
-        if (c.start)
-            model().setSentenceStart(c.index, c.target);
-        else
-            model().setSentenceEnd(c.index, c.target);
+        moveBoundary(c.start, c.index, c.target);
 
         for (const auto& e : c.expected)
             EXPECT_EQ(intOf(e.index, e.start ? CourseModel::StartSamples : CourseModel::EndSamples), e.value)
@@ -496,15 +507,10 @@ TEST_F(SentenceEditingTest, BoundaryMovesNeverMakeTheCourseLongerThanItsRecordin
     {
         SCOPED_TRACE(c.what);
         systemModel->effOtherWhenAdjust = c.effectOnNeighbour;
-        ASSERT_TRUE(course.open(sentences));
+        openCounting(sentences, audioLength);
         ASSERT_EQ(model().getReader()->lengthInSamples, audioLength);
-        auto tree = model().getCourseTree(); // shares the model's data
-        tree.setProperty(CourseModel::CourseLength, audioLength, nullptr);
 
-        if (c.start)
-            model().setSentenceStart(c.index, c.target);
-        else
-            model().setSentenceEnd(c.index, c.target);
+        moveBoundary(c.start, c.index, c.target);
         EXPECT_EQ(intOf(-1, CourseModel::CourseLength), c.expectedLength);
 
         // Undo and redo swing between the two stored lengths, both within the recording.

@@ -154,6 +154,18 @@ protected:
             });
     }
 
+    /** The workspace on the learning course with sentences 1 and 3 unfamiliar; its stem. */
+    std::unique_ptr<OpenWorkspace> startLearning(String& stem)
+    {
+        return start(
+            [&]
+            {
+                leaveLearningCourse({1, 3});
+                stem = DocumentManager::getCourseFile(DocumentManager::waveformFile)
+                           .getFileNameWithoutExtension();
+            });
+    }
+
     /** Learns and archives a course made at that hour of the learning day; its stem. */
     String learnAndArchive(int hour)
     {
@@ -331,13 +343,7 @@ TEST_F(ArchiveTest, TheCourseAudioAndTheMobileFileStartEverySentenceAtTheLevelIt
     // The recording is a tone at half scale, rendered mono as by default: each sentence at the
     // same level from its first sample to its last.
     String stem;
-    auto workspace = start(
-        [&]
-        {
-            leaveLearningCourse({1, 3});
-            stem =
-                DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
-        });
+    auto workspace = startLearning(stem);
     ASSERT_EQ(systemModel->audioRenderChanels, 1);
     EXPECT_TRUE(workspace->archiveAsTheLearnerDoes());
 
@@ -369,13 +375,7 @@ TEST_F(ArchiveTest, AMixerVolumePastFullScaleLeavesTheLibrarysAudioUncut)
     // mobile file is louder than a render may be, and the first sentence is a clean sine, as loud
     // as that allows in the course audio (in the mobile file the tip sound is the loudest piece).
     String stem;
-    auto workspace = start(
-        [&]
-        {
-            leaveLearningCourse({1, 3});
-            stem =
-                DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
-        });
+    auto workspace = startLearning(stem);
     workspace->controller().getSentencePlayer().gain = 6.0f;
     EXPECT_TRUE(workspace->archiveAsTheLearnerDoes());
 
