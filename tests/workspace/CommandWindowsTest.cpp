@@ -168,7 +168,10 @@ TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
             {
                 auto* content = dynamic_cast<juce::DialogWindow&>(window).getContentComponent();
                 ASSERT_NE(content, nullptr);
-                EXPECT_EQ(content->getBounds(), juce::Rectangle<int>(dialog.width, dialog.height));
+                const juce::Rectangle<int> made(dialog.width, dialog.height);
+                // The window manager may size the window for a moment while it maps it.
+                OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 3000);
+                EXPECT_EQ(content->getBounds(), made);
                 EXPECT_EQ(window.getLocalBounds(), content->getBounds())
                     << "the frame is the window manager's";
                 dynamic_cast<juce::DocumentWindow&>(window).closeButtonPressed();
