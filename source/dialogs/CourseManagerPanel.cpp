@@ -4,6 +4,9 @@
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 const juce::Colour grey(0xff808080);
@@ -18,6 +21,11 @@ constexpr float smallestSummaryFontHeight = 10.0f;
 
 constexpr int buttonWidth = 60;
 constexpr int buttonHeight = 25;
+constexpr int headerHeight = 30;
+constexpr int narrowestColumn = 30;
+constexpr int titleColumnId = 2;
+// Narrower than this, most course names would show only their first word.
+constexpr int narrowestTitleColumn = 100;
 
 struct Column
 {
@@ -37,6 +45,16 @@ const Column columns[] = {{1, "ID", 40},
                           {9, NEEDS_TRANS("Length (M)"), 90}};
 
 const char* const buttonIds[] = {"ok", "note", "listen", "retell", "delete", "deleteFinished"};
+
+/** The width a column needs to show its whole title while it is sorted: the framework draws the
+    title in a bold font of half the header's height, 4 pixels in from either side, beside a sort
+    mark as wide as half the header's height, and cuts a title that does not fit to its first
+    characters. */
+int widthShowingWhole(const juce::String& title)
+{
+    const juce::Font font((float)headerHeight * 0.5f, juce::Font::bold);
+    return 2 * 4 + headerHeight / 2 + (int)std::ceil(font.getStringWidthFloat(title));
+}
 } // namespace
 
 CourseManagerPanel::CourseManagerPanel() : summaryLabel(std::make_unique<juce::Label>())
@@ -58,12 +76,8 @@ CourseManagerPanel::CourseManagerPanel() : summaryLabel(std::make_unique<juce::L
     table.setRowHeight(25);
     table.setModel(this);
     addAndMakeVisible(table);
-    for (const auto& column : columns)
-    {
-        const juce::String title = column.id == 1 ? juce::String(column.title) : TRANS(column.title);
-        table.getHeader().addColumn(title, column.id, column.width, 30, -1);
-    }
-    table.setHeaderHeight(30);
+    addColumns();
+    table.setHeaderHeight(headerHeight);
     table.updateContent();
 
     // Newest first; the header shows no sort mark.
@@ -91,6 +105,32 @@ CourseManagerPanel::CourseManagerPanel() : summaryLabel(std::make_unique<juce::L
 CourseManagerPanel::~CourseManagerPanel()
 {
     table.setModel(nullptr);
+}
+
+void CourseManagerPanel::addColumns()
+{
+    // A column whose title needs more room gets it from the course names' column, as far as that
+    // one keeps readable, so that the table keeps its width and never scrolls sideways. Chinese
+    // titles all fit; the longest English ones stay cut where the room runs out.
+    const auto* titleColumn = std::find_if(std::begin(columns), std::end(columns),
+                                           [](const Column& c) { return c.id == titleColumnId; });
+    int spare =
+        titleColumn->width - juce::jmax(narrowestTitleColumn, widthShowingWhole(TRANS(titleColumn->title)));
+    int widened = 0;
+    for (const auto& column : columns)
+    {
+        const juce::String title = column.id == 1 ? juce::String(column.title) : TRANS(column.title);
+        int width = column.width;
+        if (column.id != titleColumnId)
+        {
+            const int added = juce::jlimit(0, juce::jmax(0, spare), widthShowingWhole(title) - width);
+            spare -= added;
+            widened += added;
+            width += added;
+        }
+        table.getHeader().addColumn(title, column.id, width, narrowestColumn, -1);
+    }
+    table.getHeader().setColumnWidth(titleColumnId, titleColumn->width - widened);
 }
 
 void CourseManagerPanel::setButtonsTextAndTooltip()

@@ -70,6 +70,8 @@ public:
 
 private:
     void buttonClicked(juce::Button* button) override;
+    /** Adds the table's columns, each wide enough for its title beside the sort mark. */
+    void addColumns();
 
     bool isOpenCourse(int row) const;
     /** The forecast's font: its own height, or smaller where the lines are too wide for it. */

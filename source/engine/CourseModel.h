@@ -230,6 +230,10 @@ private:
     /** The shortest part a boundary move leaves: 0.3 s of the course audio, in samples. */
     int shortestPartSamples() const;
     void resyncBoundaries(int index);
+    /** Moves the course length by the samples a first or last boundary moved out (positive) or
+        in (negative), kept within the recording: audio before the first sentence is already
+        counted in it, so taking it into that sentence must not count it again. */
+    void growCourseLength(int samples);
     void setUnfamiliar(int index);
     void showReviewInfo(int index);
 

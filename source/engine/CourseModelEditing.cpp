@@ -216,7 +216,7 @@ void CourseModel::setSentenceStart(int index, int startSample)
     {
         const int stored = juce::jmax(0, startSample);
         setValue(index, StartSamples, stored, true);
-        setValue(-1, CourseLength, getInt(-1, CourseLength) + (old - stored), true);
+        growCourseLength(old - stored);
     }
     undoManager->beginNewTransaction();
 
@@ -247,11 +247,17 @@ void CourseModel::setSentenceEnd(int index, int endSample)
     {
         const int stored = juce::jmin((int)reader->lengthInSamples, endSample);
         setValue(index, EndSamples, stored, true);
-        setValue(-1, CourseLength, getInt(-1, CourseLength) + (stored - old), true);
+        growCourseLength(stored - old);
     }
     undoManager->beginNewTransaction();
 
     resyncBoundaries(index);
+}
+
+void CourseModel::growCourseLength(int samples)
+{
+    const auto grown = (juce::int64)getInt(-1, CourseLength) + samples;
+    setValue(-1, CourseLength, (int)juce::jlimit<juce::int64>(0, reader->lengthInSamples, grown), true);
 }
 
 void CourseModel::resyncBoundaries(int index)

@@ -52,4 +52,13 @@ void CourseTextNumbers::keepSentencesWithin(juce::XmlElement& course, juce::int6
                 if (value < 0 || value > limit)
                     sentence->setAttribute(*key, (int)juce::jlimit<juce::int64>(0, limit, value));
             }
+
+    // A course is never longer than its recording.
+    const auto lengthKey = CourseModel::CourseLength.toString();
+    if (course.hasAttribute(lengthKey))
+    {
+        const auto length = readBounded(course.getStringAttribute(lengthKey));
+        if (length < 0 || length > limit)
+            course.setAttribute(lengthKey, (int)juce::jlimit<juce::int64>(0, limit, length));
+    }
 }

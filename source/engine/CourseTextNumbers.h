@@ -21,8 +21,9 @@ public:
         number beyond +-2147483647 as that nearest bound. */
     static void keepWithinInt(juce::XmlElement& course);
 
-    /** Keeps every sentence's start and end within 0 and the audio's length in samples (an end
-        may stand one past the last sample, as the last sentence of a new course does). */
+    /** Keeps every sentence's start and end, and the course length, within 0 and the audio's
+        length in samples (an end may stand one past the last sample, as the last sentence of a
+        new course does). */
     static void keepSentencesWithin(juce::XmlElement& course, juce::int64 audioLength);
 
     /** The whole number the text begins with, as the framework reads it (blanks, an optional

@@ -12,6 +12,31 @@
 #include "workspace/ShowOriginTextComponent.h"
 #include "workspace/ToolWindow.h"
 
+namespace
+{
+/** The dialog of the options, the size its content was made. The framework sizes a dialog to its
+    content with a title bar and border of its own drawn inside the window, then hands the frame to
+    the window manager and keeps that size: the content grew by the frame it no longer has (8 x 34
+    pixels), an empty band under the interpretation panel's buttons and a library window larger
+    than it was made. */
+juce::DialogWindow* createFittedDialog(juce::DialogWindow::LaunchOptions& options)
+{
+    const int width = options.content->getWidth(), height = options.content->getHeight();
+    auto* window = options.create();
+    window->setContentComponentSize(width, height);
+    window->centreAroundComponent(options.componentToCentreAround, window->getWidth(), window->getHeight());
+    return window;
+}
+
+/** The framework's modal run of the options' dialog, at the size its content was made. */
+int runFittedModal(juce::DialogWindow::LaunchOptions& options)
+{
+    auto* window = createFittedDialog(options);
+    window->enterModalState(true, nullptr, true);
+    return window->runModalLoop();
+}
+} // namespace
+
 // A fixed-size modal window, opened where it was last closed during this run.
 void CommandCenter::PopupInterpretModalWindow()
 {
@@ -22,7 +47,7 @@ void CommandCenter::PopupInterpretModalWindow()
 
     launchOptions.dialogTitle = TRANS("Interpret and contrast audition");
     launchOptions.content.setOwned(new InterpretComponent(courseModel, selected));
-    std::unique_ptr<juce::DialogWindow> window(launchOptions.create());
+    std::unique_ptr<juce::DialogWindow> window(createFittedDialog(launchOptions));
     window->setResizable(false, false);
     std::unique_ptr<ToolWindow::Placement> restorer;
     if (interpretWindowPosition.isNotEmpty())
@@ -37,7 +62,7 @@ void CommandCenter::popupCourseManagerModalWindow()
     stopSentencePlayer();
     launchOptions.dialogTitle = TRANS("Courses manager");
     launchOptions.content.setOwned(new CourseManagerPanel());
-    launchOptions.runModal();
+    runFittedModal(launchOptions);
 }
 
 void CommandCenter::popupShowOriginTextModalWindow()
@@ -48,7 +73,7 @@ void CommandCenter::popupShowOriginTextModalWindow()
         return;
     launchOptions.dialogTitle = TRANS("Origin text");
     launchOptions.content.setOwned(new ShowOriginTextComponent(courseModel, selected));
-    launchOptions.runModal();
+    runFittedModal(launchOptions);
 }
 
 void CommandCenter::popupAudioSetupModalWindow()
@@ -61,7 +86,7 @@ void CommandCenter::popupAudioSetupModalWindow()
     selector.setSize(500, 320);
     launchOptions.dialogTitle = TRANS("Setup audio devices");
     launchOptions.content.setNonOwned(&selector);
-    launchOptions.runModal();
+    runFittedModal(launchOptions);
 
     // Written after every closing, changed or not; no explicit settings leave an empty value.
     const auto state = deviceManager->createStateXml();
@@ -75,7 +100,7 @@ void CommandCenter::popupKeyMappingModalWindow()
     editor.setSize(550, 500);
     launchOptions.dialogTitle = TRANS("View and edit shortcuts");
     launchOptions.content.setNonOwned(&editor);
-    launchOptions.runModal();
+    runFittedModal(launchOptions);
 
     // Written after every closing, changed or not: only what differs from the defaults, so that
     // later changes of the defaults still reach the learner.

@@ -22,9 +22,9 @@ const LabelLook looks[] = {
     {35, juce::Justification::centredRight, "0"},
     {35, juce::Justification::centredLeft, "0"},
     {35, juce::Justification::topRight, "0"},
-    {70, juce::Justification::topLeft, "0:00.00"},
-    {70, juce::Justification::centredRight, "0:00.00"},
-    {70, juce::Justification::centredLeft, "0:00.00"},
+    {70, juce::Justification::topLeft, "00:00.00"},
+    {70, juce::Justification::centredRight, "00:00.00"},
+    {70, juce::Justification::centredLeft, "00:00.00"},
     {15, juce::Justification::centred, "/"},
     {15, juce::Justification::centred, "/"},
 };
@@ -68,8 +68,9 @@ void StatusBar::resetTimeLabels()
 {
     for (int type : {unfamiliarCount, sentenceCount, selectedNumber})
         label(type).setText("0", juce::dontSendNotification);
+    // Back to what a new bar shows: an empty bar reads the same at start and after a course.
     for (int type : {selectedLength, playPosition, courseLength})
-        label(type).setText("00:00.00", juce::dontSendNotification);
+        label(type).setText(looks[type].text, juce::dontSendNotification);
 }
 
 void StatusBar::applySystemColour()

@@ -123,12 +123,20 @@ TEST(CourseManagerPanel, ListsTheArchivesNewestFirstWithTheirValuesAndColours)
                                               {TRANS("Length (O)"), 90},
                                               {TRANS("Length (M)"), 90}};
     ASSERT_EQ(header.getNumColumns(true), 8);
+    // A column may be wider, for its title; the title column gives up the room they take.
+    int total = 0, listed = 0;
     for (int i = 0; i < 8; ++i)
     {
         EXPECT_EQ(header.getColumnIdOfIndex(i, true), columnIds[i]);
         EXPECT_EQ(header.getColumnName(columnIds[i]), columns[i].first);
-        EXPECT_EQ(header.getColumnWidth(columnIds[i]), columns[i].second);
+        if (columnIds[i] != 2)
+        {
+            EXPECT_GE(header.getColumnWidth(columnIds[i]), columns[i].second) << "column " << columnIds[i];
+        }
+        total += header.getColumnWidth(columnIds[i]);
+        listed += columns[i].second;
     }
+    EXPECT_EQ(total, listed);
     EXPECT_EQ(header.getSortColumnId(), 0);
 
     // Nothing selected: only OK, and "Delete all finished" for the finished course.
@@ -282,6 +290,49 @@ TEST(CourseManagerPanel, EachColumnHeaderSortsByItsOwnComparison)
                       panel.getArchives()[row].getFullPathName());
             EXPECT_EQ(panel.getCellText(row, 1), String(row + 1));
         }
+    }
+}
+
+TEST(CourseManagerPanel, ASortedColumnShowsItsWholeTitleBesideTheSortMarkInChinese)
+{
+    ProcessWideObjects objects;
+    writeLibrary();
+    const struct
+    {
+        int language;
+        const char* name;
+        bool wholeTitles;
+    } languages[] = {
+        {2, "Simplified Chinese", true}, {3, "Traditional Chinese", true}, {1, "English", false}};
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.name);
+        systemModel->language = language.language;
+        systemModel->setAppLanguage();
+        CourseManagerWindow window;
+        auto& table = window.panel().getTable();
+        auto& header = table.getHeader();
+
+        // The framework draws a title in a bold font of half the header's height, within 4 pixels
+        // of either side, and a sort mark in the right half-height of what is left.
+        const int height = header.getHeight();
+        const juce::Font font((float)height * 0.5f, juce::Font::bold);
+        int total = 0;
+        for (int i = 0; i < header.getNumColumns(true); ++i)
+        {
+            const int id = header.getColumnIdOfIndex(i, true);
+            header.setSortColumnId(id, true);
+            const auto title = header.getColumnName(id);
+            const int width = header.getColumnWidth(id);
+            if (language.wholeTitles)
+            {
+                EXPECT_LE(font.getStringWidthFloat(title), (float)(width - 8 - height / 2))
+                    << "column " << id << " \"" << title << "\" is " << width << " pixels wide";
+            }
+            total += width;
+        }
+        // Every column still shows without scrolling sideways.
+        EXPECT_LE(total, table.getViewport()->getMaximumVisibleWidth());
     }
 }
 

@@ -205,6 +205,31 @@ void close(juce::Component& window)
     dynamic_cast<juce::DocumentWindow&>(window).closeButtonPressed();
 }
 
+TEST_F(InterpretWindowTest, TheWindowEndsJustBelowItsButtons)
+{
+    workspace.model().selectSentence(1, true);
+    open(
+        [](juce::Component& window)
+        {
+            auto* content = dynamic_cast<juce::DialogWindow&>(window).getContentComponent();
+            ASSERT_NE(content, nullptr);
+            int lowest = 0;
+            for (const char* id : {"record", "play", "next", "previous", "first"})
+            {
+                auto* button = content->findChildWithID(id);
+                ASSERT_NE(button, nullptr) << id;
+                lowest = juce::jmax(lowest, button->getBottom());
+            }
+            // The record button, the lowest, keeps the margin it was laid out with; no band. The
+            // window manager may size the window for a moment while it maps it.
+            OpenCourse::pumpUntil([&] { return content->getHeight() - lowest <= 6; }, 3000);
+            EXPECT_LE(content->getHeight() - lowest, 6);
+            EXPECT_GE(content->getHeight(), lowest);
+            EXPECT_EQ(window.getLocalBounds(), content->getBounds());
+            close(window);
+        });
+}
+
 TEST_F(InterpretWindowTest, OpensModalFixedInSizeAndReopensWhereItWasLeft)
 {
     workspace.model().selectSentence(1, true);

@@ -42,6 +42,22 @@ protected:
     int intOf(int index, const juce::Identifier& key) { return course.intOf(index, key); }
     juce::String textOf(int index, const juce::Identifier& key) { return course.textOf(index, key); }
     juce::ValueTree snapshot() { return model().getCourseTree().createCopy(); }
+
+    /** Opens the sentences as a course whose length counts that many samples. */
+    void openCounting(const std::vector<Sentence>& sentences, int length)
+    {
+        ASSERT_TRUE(course.open(sentences));
+        auto tree = model().getCourseTree(); // shares the model's data
+        tree.setProperty(CourseModel::CourseLength, length, nullptr);
+    }
+
+    void moveBoundary(bool start, int index, int target)
+    {
+        if (start)
+            model().setSentenceStart(index, target);
+        else
+            model().setSentenceEnd(index, target);
+    }
     bool treeIs(const juce::ValueTree& expected) { return model().getCourseTree().isEquivalentTo(expected); }
 
     OpenCourse course;
@@ -320,6 +336,7 @@ TEST_F(SentenceEditingTest, BoundaryMovesFollowTheirLimits)
 {
     // Sentence k spans k seconds to one sample before k + 1 seconds.
     const int audioLength = 10 * second;
+    const int fiveSeconds = 5 * second;
     struct Expect
     {
         int index;
@@ -387,13 +404,13 @@ TEST_F(SentenceEditingTest, BoundaryMovesFollowTheirLimits)
          3 * second - 100,
          {{1, false, 3 * second - 1 - shortest - 1}, {2, true, 3 * second - 1 - shortest}},
          0},
-        {"last end past the audio stops at its length",
+        {"last end past the audio stops at its length, and the course at the recording's",
          true,
          false,
          4,
          audioLength + 5000,
          {{4, false, audioLength}},
-         audioLength - (5 * second - 1)},
+         audioLength - fiveSeconds},
         {"end later without the neighbour",
          false,
          false,
@@ -430,14 +447,13 @@ TEST_F(SentenceEditingTest, BoundaryMovesFollowTheirLimits)
     {
         SCOPED_TRACE(c.what);
         systemModel->effOtherWhenAdjust = c.effectOnNeighbour;
-        ASSERT_TRUE(course.open(fiveSentences()));
+        // The course counts its five sentences, as after the rest of its recording was removed:
+        // room to grow within the recording.
+        openCounting(fiveSentences(), fiveSeconds);
         const auto before = snapshot();
         const int length = intOf(-1, CourseModel::CourseLength);
 
-        if (c.start)
-            model().setSentenceStart(c.index, c.target);
-        else
-            model().setSentenceEnd(c.index, c.target);
+        moveBoundary(c.start, c.index, c.target);
 
         for (const auto& e : c.expected)
             EXPECT_EQ(intOf(e.index, e.start ? CourseModel::StartSamples : CourseModel::EndSamples), e.value)
@@ -456,6 +472,66 @@ TEST_F(SentenceEditingTest, BoundaryMovesFollowTheirLimits)
         EXPECT_TRUE(treeIs(before));
         EXPECT_EQ(course.viewsOutOfStep(), "");
     }
+}
+
+TEST_F(SentenceEditingTest, BoundaryMovesNeverMakeTheCourseLongerThanItsRecording)
+{
+    // A new course counts the whole recording, also the half second before its first sentence
+    // (a lyrics file whose first line starts there) and the rest after its last one.
+    const int audioLength = 10 * second;
+    auto sentences = fiveSentences();
+    for (auto& sentence : sentences)
+    {
+        sentence.start += second / 2;
+        sentence.end += second / 2;
+    }
+    const struct
+    {
+        const char* what;
+        bool effectOnNeighbour;
+        bool start;
+        int index;
+        int target;
+        int expectedLength;
+    } cases[] = {
+        {"the first start to the recording's start", true, true, 0, 0, audioLength},
+        {"the first start before the recording's start", true, true, 0, -second, audioLength},
+        {"the first start earlier without the neighbour", false, true, 0, second / 4, audioLength},
+        {"a middle start earlier without the neighbour", false, true, 2, 2 * second, audioLength},
+        {"a middle end later without the neighbour", false, false, 2, 4 * second, audioLength},
+        {"the last end to the recording's end", true, false, 4, audioLength, audioLength},
+        {"the last end past the recording", false, false, 4, audioLength + second, audioLength},
+        {"the first start later still shortens the course", true, true, 0, second, audioLength - second / 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        systemModel->effOtherWhenAdjust = c.effectOnNeighbour;
+        openCounting(sentences, audioLength);
+        ASSERT_EQ(model().getReader()->lengthInSamples, audioLength);
+
+        moveBoundary(c.start, c.index, c.target);
+        EXPECT_EQ(intOf(-1, CourseModel::CourseLength), c.expectedLength);
+
+        // Undo and redo swing between the two stored lengths, both within the recording.
+        undoManager->undo();
+        EXPECT_EQ(intOf(-1, CourseModel::CourseLength), audioLength);
+        undoManager->redo();
+        EXPECT_EQ(intOf(-1, CourseModel::CourseLength), c.expectedLength);
+    }
+}
+
+TEST_F(SentenceEditingTest, ACourseTextLongerThanItsRecordingOpensAtTheRecordingsLength)
+{
+    // Written before boundary moves were kept within the recording.
+    ASSERT_TRUE(course.open(fiveSentences()));
+    auto text = juce::parseXML(course.workingSet().getCourseText());
+    ASSERT_NE(text, nullptr);
+    text->setAttribute(CourseModel::CourseLength, 10 * second + second / 4);
+    ASSERT_TRUE(text->writeTo(course.workingSet().getCourseText()));
+
+    ASSERT_TRUE(model().loadCourseTextFile(course.workingSet().getCourseText()));
+    EXPECT_EQ(intOf(-1, CourseModel::CourseLength), 10 * second);
 }
 
 TEST_F(SentenceEditingTest, StepKeysMoveTheSelectedSentence)

@@ -146,6 +146,42 @@ TEST_F(CommandWindowsTest, OriginTextModifiedInTheWindowIsOneUndoStep)
     EXPECT_FALSE(undoManager->canUndo());
 }
 
+TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
+{
+    // The audio device window is left out: its content sizes itself to the devices it lists.
+    model().selectSentence(0, true);
+    const struct
+    {
+        int command;
+        int width;
+        int height;
+    } dialogs[] = {
+        {CommandCenter::showOriginText, 560, 100},
+        {CommandCenter::coursesManager, 716, 680},
+        {CommandCenter::editShortcuts, 550, 500},
+    };
+    for (const auto& dialog : dialogs)
+    {
+        SCOPED_TRACE(dialog.command);
+        ModalAnswerer answerer;
+        answerer.handle(
+            [&dialog](juce::Component& window)
+            {
+                auto* content = dynamic_cast<juce::DialogWindow&>(window).getContentComponent();
+                ASSERT_NE(content, nullptr);
+                const juce::Rectangle<int> made(dialog.width, dialog.height);
+                // The window manager may size the window for a moment while it maps it.
+                OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 3000);
+                EXPECT_EQ(content->getBounds(), made);
+                EXPECT_EQ(window.getLocalBounds(), content->getBounds())
+                    << "the frame is the window manager's";
+                dynamic_cast<juce::DocumentWindow&>(window).closeButtonPressed();
+            });
+        ASSERT_TRUE(perform(dialog.command));
+        answerer.expectDone();
+    }
+}
+
 TEST_F(CommandWindowsTest, AudioDeviceWindowLeavesTheDeviceStateInTheSettings)
 {
     auto& settings = systemModel->getProperties();

@@ -10,6 +10,7 @@
 #include "engine/SafeArchive.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AudioDataPlayer.h"
+#include "engine/audio/AudioRender.h"
 #include "workspace/CommandCenter.h"
 #include "workspace/Main.h"
 #include "workspace/MainComponent.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -150,6 +152,18 @@ protected:
             {
                 systemModel->atLeastUnreview = 1;
                 beforeStart();
+            });
+    }
+
+    /** The workspace on the learning course with sentences 1 and 3 unfamiliar; its stem. */
+    std::unique_ptr<OpenWorkspace> startLearning(String& stem)
+    {
+        return start(
+            [&]
+            {
+                leaveLearningCourse({1, 3});
+                stem = DocumentManager::getCourseFile(DocumentManager::waveformFile)
+                           .getFileNameWithoutExtension();
             });
     }
 
@@ -330,13 +344,7 @@ TEST_F(ArchiveTest, TheCourseAudioAndTheMobileFileStartEverySentenceAtTheLevelIt
     // The recording is a tone at half scale, rendered mono as by default: each sentence at the
     // same level from its first sample to its last.
     String stem;
-    auto workspace = start(
-        [&]
-        {
-            leaveLearningCourse({1, 3});
-            stem =
-                DocumentManager::getCourseFile(DocumentManager::waveformFile).getFileNameWithoutExtension();
-        });
+    auto workspace = startLearning(stem);
     ASSERT_EQ(systemModel->audioRenderChanels, 1);
     EXPECT_TRUE(workspace->archiveAsTheLearnerDoes());
 
@@ -359,6 +367,39 @@ TEST_F(ArchiveTest, TheCourseAudioAndTheMobileFileStartEverySentenceAtTheLevelIt
         const auto [atOnset, settled] = onsetAndSettledPeaks(o.file, o.onset);
         EXPECT_NEAR(settled, 0.5f, 0.02f) << o.what;
         EXPECT_NEAR(atOnset, settled, 0.02f) << o.what;
+    }
+}
+
+TEST_F(ArchiveTest, AMixerVolumePastFullScaleLeavesTheLibrarysAudioUncut)
+{
+    // The half-scale tone archived with the mixer at 600 %: nothing in the course audio or the
+    // mobile file is louder than a render may be, and the first sentence is a clean sine, as loud
+    // as that allows in the course audio (in the mobile file the tip sound is the loudest piece).
+    String stem;
+    auto workspace = startLearning(stem);
+    workspace->controller().getSentencePlayer().gain = 6.0f;
+    EXPECT_TRUE(workspace->archiveAsTheLearnerDoes());
+
+    const auto courseAudio =
+        extractedEntry(DocumentManager::CourseDir().getChildFile(stem + ".mqz"), stem + ".ogg");
+    for (const auto& file : {courseAudio, mobileFileOf(stem)})
+    {
+        SCOPED_TRACE(file.getFileName());
+        std::unique_ptr<juce::AudioFormatReader> reader(formatManager->createReaderFor(file));
+        ASSERT_NE(reader, nullptr);
+        juce::AudioBuffer<float> samples((int)reader->numChannels, (int)reader->lengthInSamples);
+        reader->read(&samples, 0, samples.getNumSamples(), 0, true, true);
+        // A lossy encoder overshoots a little.
+        EXPECT_LE(samples.getMagnitude(0, 0, samples.getNumSamples()), AudioRender::loudestSample + 0.03f);
+
+        const int from = rate / 10, length = sentenceSamples - rate / 5;
+        const float sentencePeak = samples.getMagnitude(0, from, length);
+        // A tone cut flat at the top would carry far more energy than a sine of its peak.
+        EXPECT_NEAR(samples.getRMSLevel(0, from, length), sentencePeak / std::sqrt(2.0f), 0.02f);
+        if (file == courseAudio)
+        {
+            EXPECT_NEAR(sentencePeak, AudioRender::loudestSample, 0.03f);
+        }
     }
 }
 

@@ -98,9 +98,15 @@ TEST_F(StatusBarTest, TheSelectedNumberGetsADashAndTheResetClearsEveryField)
     EXPECT_EQ(label(separatorA).getText(), "/");
 
     bar.resetTimeLabels();
-    const char* expected[] = {"0", "0", "0", "00:00.00", "00:00.00", "00:00.00", "/", "/"};
+    // The same texts as a bar shows at start.
+    const juce::String expected[] = {"0", "0", "0", "00:00.00", "00:00.00", "00:00.00", "/", "/"};
+    const StatusBar fresh;
     for (int i = 0; i < 8; ++i)
+    {
         EXPECT_EQ(label(i).getText(), expected[i]) << "label " << i;
+        EXPECT_EQ(dynamic_cast<juce::Label&>(*fresh.getChildComponent(i)).getText(), expected[i])
+            << "label " << i;
+    }
 }
 
 TEST_F(StatusBarTest, TheSettingsTextColourRecoloursEveryLabelWithTheSeparators)

@@ -57,10 +57,12 @@ void AudioRender::addAudioSource(juce::AudioFormatReader* reader, int repeatCoun
     {
         auto* piece = sources.add(new EffectAudioSource(reader, false));
         sourceRates.add(reader->sampleRate);
+        sourceReaders.add(readers.size() - 1);
         if (ratio > 0.0)
         {
             sources.add(new SilenceAudioSource((juce::int64)(ratio * (double)piece->getTotalLength())));
             sourceRates.add(reader->sampleRate);
+            sourceReaders.add(-1);
         }
     }
 }
@@ -125,6 +127,8 @@ void AudioRender::run()
     setProgress(-1.0);
     if (!outputFile.getParentDirectory().createDirectory().wasOk())
         return;
+    if (!limitGainToLoudestSample())
+        return;
 
     auto stream = std::make_unique<CheckedFileOutputStream>(outputFile, outputBufferSize);
     outcome = stream->getOutcome();
@@ -142,7 +146,7 @@ void AudioRender::run()
         if (threadShouldExit())
             return;
         if (n > 1)
-            setProgress((double)i / (double)(n - 1));
+            showProgress(1.0, (double)i / (double)(n - 1));
         setStatusMessage(TRANS("Please wait..."));
         if (!writeSource(i, *writer))
             return;
@@ -154,22 +158,86 @@ void AudioRender::run()
     written = outcome->wroteWholeFile();
 }
 
+void AudioRender::showProgress(double measured, double writtenShare)
+{
+    // Measuring reads each reader once without encoding: it takes about a quarter of the job.
+    const double measuringShare = 0.25;
+    setProgress(measuringShare * measured + (1.0 - measuringShare) * writtenShare);
+}
+
+bool AudioRender::limitGainToLoudestSample()
+{
+    // The loudest sample each reader gives at a gain of 1, measured through the same chain its
+    // pieces are written through: resampling and the mono sum can both make a peak louder.
+    setStatusMessage(TRANS("Please wait..."));
+    juce::Array<float> peaks;
+    for (int r = 0; r < readers.size(); ++r)
+    {
+        auto* reader = readers.getUnchecked(r);
+        EffectAudioSource probe(reader, false);
+        float peak = 0.0f;
+        const auto measure = [this, &peak](const juce::AudioBuffer<float>& block, int count)
+        {
+            for (int channel = 0; channel < (int)numChannels; ++channel)
+                peak = juce::jmax(peak, block.getMagnitude(channel, 0, count));
+            return true;
+        };
+        if (!playThroughChain(probe, reader->sampleRate, measure))
+            return false;
+        peaks.add(peak);
+        showProgress((double)(r + 1) / (double)readers.size(), 0.0);
+    }
+
+    float loudest = 0.0f;
+    for (int i = 0; i < sources.size(); ++i)
+        if (auto* piece = dynamic_cast<EffectAudioSource*>(sources.getUnchecked(i)))
+            loudest = juce::jmax(loudest, piece->gain * peaks[sourceReaders[i]]);
+
+    // The encoder takes samples up to full scale only: anything louder is cut flat, and that
+    // distortion would be heard at every review. Every piece comes down by the same factor, so
+    // their levels keep their proportions.
+    if (loudest > loudestSample)
+    {
+        const float scale = loudestSample / loudest;
+        for (auto* source : sources)
+            if (auto* piece = dynamic_cast<EffectAudioSource*>(source))
+                piece->setGainWithoutRamp(piece->gain * scale);
+    }
+    return true;
+}
+
 bool AudioRender::writeSource(int index, juce::AudioFormatWriter& writer)
 {
     auto* source = sources.getUnchecked(index);
-    const double ratio = sourceRates[index] / outputSampleRate;
+    const int n = sources.size();
+    const auto total = renderedLength(source->getTotalLength(), sourceRates[index], outputSampleRate);
+    juce::int64 done = 0;
+    const auto write = [&](const juce::AudioBuffer<float>& block, int count)
+    {
+        done += count;
+        // A single long piece (a course of one sentence) still shows how far it has got.
+        if (n == 1)
+            showProgress(1.0, (double)done / (double)total);
+        return writer.writeFromAudioSampleBuffer(block, 0, count) && !outcome->hasFailed();
+    };
+    return playThroughChain(*source, sourceRates[index], write);
+}
 
-    juce::ResamplingAudioSource resampler(source, false, chainChannels);
+bool AudioRender::playThroughChain(juce::PositionableAudioSource& source, double sourceRate,
+                                   const BlockConsumer& consume)
+{
+    const double ratio = sourceRate / outputSampleRate;
+
+    juce::ResamplingAudioSource resampler(&source, false, chainChannels);
     resampler.setResamplingRatio(ratio);
     // The mapping owns nothing here: the resampler lives on this function's stack.
     juce::ChannelRemappingAudioSource chain(&resampler, false);
     chain.setNumberOfChannelsToProduce(chainChannels);
     chain.setOutputChannelMapping(0, 0);
     chain.setOutputChannelMapping(1, numChannels == 1 ? 0 : 1);
-    chain.prepareToPlay(blockSize, sourceRates[index]);
+    chain.prepareToPlay(blockSize, sourceRate);
 
-    // A single long piece (a course of one sentence) still shows how far it has got.
-    const auto total = renderedLength(source->getTotalLength(), sourceRates[index], outputSampleRate);
+    const auto total = renderedLength(source.getTotalLength(), sourceRate, outputSampleRate);
     juce::AudioBuffer<float> block(chainChannels, blockSize);
     bool ok = true;
     for (juce::int64 done = 0; done < total && ok;)
@@ -184,10 +252,8 @@ bool AudioRender::writeSource(int index, juce::AudioFormatWriter& writer)
         juce::AudioSourceChannelInfo info(&block, 0, count);
         info.clearActiveBufferRegion();
         chain.getNextAudioBlock(info);
-        ok = writer.writeFromAudioSampleBuffer(block, 0, count) && !outcome->hasFailed();
+        ok = consume(block, count);
         done += count;
-        if (sources.size() == 1)
-            setProgress((double)done / (double)total);
     }
     chain.releaseResources();
     return ok;

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 /** Renders a queue of audio pieces into one Ogg Vorbis file, on a job thread behind a modal
     progress window. A piece is a reader (usually one sentence of the course audio) repeated a
@@ -14,7 +15,9 @@
     Made for one output: the caller adds the pieces, sets the gain, calls render once and deletes
     the renderer. Every piece gets a fresh resampler, so no filter state carries over, and each is
     cut to a whole number of output samples. Mono output sums both channels, so every gain is
-    halved first; a mono reader is read into both channels and keeps its level.
+    halved first; a mono reader is read into both channels and keeps its level. The gain never
+    takes a sample past loudestSample: when it would, the whole render is made quieter instead
+    of being cut flat at the top.
 
     A failed write (a full disk, a folder that can't be written) is noticed and reported as a
     failed render, never as a file that was written. */
@@ -25,6 +28,9 @@ public:
     static constexpr int mostRepeats = 100;
     /** Pauses longer than this many times their piece are cut to it. */
     static constexpr double longestPauseRatio = 10.0;
+    /** The loudest sample a render writes, -1 dBFS: the decoded output of a lossy encoder
+        overshoots its input's peaks, so a peak right at full scale would be clipped on playback. */
+    static constexpr float loudestSample = 0.891251f;
 
     AudioRender();
     ~AudioRender() override;
@@ -50,16 +56,30 @@ public:
     void run() override;
 
 private:
+    /** Takes a block of the chain's output and the number of samples in it; false stops the play. */
+    using BlockConsumer = std::function<bool(const juce::AudioBuffer<float>&, int)>;
+
     bool renderSettingsUsable(const double& sampleRate) const;
-    /** Writes one queued source through its own resampler and channel mapping; false when the
-        job should end (a cancel or a failed write). */
+    /** A first pass over every reader: when the gains set would take a sample past
+        loudestSample, every piece's gain comes down until the loudest one just reaches it.
+        False on a cancel. */
+    bool limitGainToLoudestSample();
+    /** Writes one queued source; false when the job should end (a cancel or a failed write). */
     bool writeSource(int index, juce::AudioFormatWriter& writer);
+    /** Plays the source through its own resampler and the output's channel mapping, block by
+        block, into the consumer; false when the job should end or the consumer said so. */
+    bool playThroughChain(juce::PositionableAudioSource& source, double sourceRate,
+                          const BlockConsumer& consume);
+    /** Progress through the two passes: how much has been measured and how much written. */
+    void showProgress(double measured, double writtenShare);
 
     juce::OwnedArray<juce::AudioFormatReader> readers;
     juce::OwnedArray<juce::PositionableAudioSource> sources;
     // Each queued source's own rate: a tip sound and a course may have been recorded at different
     // rates, and each must be resampled by its own ratio.
     juce::Array<double> sourceRates;
+    // The reader each queued source plays, as an index into readers; -1 for a pause.
+    juce::Array<int> sourceReaders;
     double sourceSampleRate = 0.0;
     juce::File outputFile;
     double outputSampleRate = 44100.0;

@@ -191,6 +191,62 @@ TEST_F(AudioRenderTest, EveryPieceStartsAtItsOwnLevel)
     }
 }
 
+TEST_F(AudioRenderTest, AGainPastFullScaleMakesTheWholeRenderQuieterInsteadOfCuttingItFlat)
+{
+    // Two pieces, a course sentence at 0.5 and a cue at 0.25, a second each, at a gain that would
+    // take the louder one far past full scale: both come down by the same factor, until the
+    // louder one's peak is the loudest a render writes.
+    const float top = AudioRender::loudestSample;
+    const struct
+    {
+        const char* what;
+        int pieceChannels;
+        double pieceRate;
+        unsigned int channels;
+        float gain;
+        float expectedPeak; // of the louder piece; the quieter one is at half of it
+    } cases[] = {
+        {"gain 6, mono", 1, rate, 1, 6.0f, top},
+        {"gain 6 on a 48 kHz stereo piece rendered stereo", 2, 48000.0, 2, 6.0f, top},
+        {"gain 6 on a 48 kHz stereo piece rendered mono", 2, 48000.0, 1, 6.0f, top},
+        {"gain 3.09, stereo", 1, rate, 2, 3.09f, top},
+        {"gain 1.5 stays as it is", 1, rate, 1, 1.5f, 0.75f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AudioRender job;
+        job.addAudioSource(readerOf(tone(1.0, 0.5f, c.pieceChannels, c.pieceRate), c.pieceRate), 1, 0.0);
+        job.addAudioSource(readerOf(tone(1.0, 0.25f, c.pieceChannels, c.pieceRate), c.pieceRate), 1, 0.0);
+        job.setAudioEffects(c.gain);
+        ASSERT_TRUE(render(job, rate, c.channels));
+
+        const auto decoded = decode(output);
+        const int second = (int)rate;
+        const int inside = second / 10;
+        for (int channel = 0; channel < decoded.samples.getNumChannels(); ++channel)
+        {
+            SCOPED_TRACE(channel);
+            const float peak = decoded.samples.getMagnitude(channel, 0, decoded.samples.getNumSamples());
+            EXPECT_LE(peak, 1.0f);
+            EXPECT_NEAR(decoded.samples.getMagnitude(channel, inside, second - 2 * inside), c.expectedPeak,
+                        0.02f);
+            // A sine, not a sine cut flat at the top, which has far more energy for its peak.
+            EXPECT_NEAR(rmsBetween(decoded, 0.1, 0.9, channel), c.expectedPeak * sineRms, 0.02f);
+            EXPECT_NEAR(rmsBetween(decoded, 1.1, 1.9, channel), 0.5f * c.expectedPeak * sineRms, 0.02f);
+
+            int longestTop = 0;
+            for (int i = 0, run = 0; i < second; ++i)
+            {
+                run = std::abs(decoded.samples.getSample(channel, i)) >= 0.99f * peak ? run + 1 : 0;
+                longestTop = juce::jmax(longestTop, run);
+            }
+            // A 440 Hz sine stays within 1 % of its peak for about 4 samples at 44.1 kHz.
+            EXPECT_LE(longestTop, 8);
+        }
+    }
+}
+
 TEST_F(AudioRenderTest, PiecesOfDifferentRatesEachKeepTheirOwnLength)
 {
     // A cue recorded at 44100 Hz before a sentence of a course recorded at 22050 Hz.
