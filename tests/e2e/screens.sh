@@ -80,10 +80,10 @@ check_screen() { # size, dpi
         qz_screenshot "qz-screens-$size-$dpi-main"
 
         # Each window, the key that opens it and the size of the fixed-size ones in the
-        # interface's own units (content and the framework's window border); the others follow
+        # interface's own units (the size their content was made); the others follow
         # what they hold or the screen.
         local row keys what size_in_units window expected
-        for row in ctrl+m:library:724x714 ctrl+k:shortcuts:558x534 ctrl+d:audio-devices: \
+        for row in ctrl+m:library:716x680 ctrl+k:shortcuts:550x500 ctrl+d:audio-devices: \
             ctrl+comma:preferences: ctrl+n:file-chooser:; do
             IFS=: read -r keys what size_in_units <<< "$row"
             qz_press "$main" "$keys"
