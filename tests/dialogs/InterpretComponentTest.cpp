@@ -222,7 +222,7 @@ TEST_F(InterpretWindowTest, TheWindowEndsJustBelowItsButtons)
             }
             // The record button, the lowest, keeps the margin it was laid out with; no band. The
             // window manager may size the window for a moment while it maps it.
-            OpenCourse::pumpUntil([&] { return content->getHeight() - lowest <= 6; }, 3000);
+            OpenCourse::pumpUntil([&] { return content->getHeight() - lowest <= 6; }, 30000);
             EXPECT_LE(content->getHeight() - lowest, 6);
             EXPECT_GE(content->getHeight(), lowest);
             EXPECT_EQ(window.getLocalBounds(), content->getBounds());

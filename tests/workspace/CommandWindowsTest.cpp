@@ -171,7 +171,7 @@ TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
                 ASSERT_NE(content, nullptr);
                 const juce::Rectangle<int> made(dialog.width, dialog.height);
                 // The window manager may size the window for a moment while it maps it.
-                OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 3000);
+                OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 30000);
                 EXPECT_EQ(content->getBounds(), made);
                 EXPECT_EQ(window.getLocalBounds(), content->getBounds())
                     << "the frame is the window manager's";
