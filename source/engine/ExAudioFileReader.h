@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/PatientProgressJob.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 /** Turns an audio file into the files of a course's working set: checks that the audio can be
@@ -9,7 +11,7 @@
     compressing side by side, see WaveformFileWriter).
 
     Reads audio through the process-wide formatManager. */
-class ExAudioFileReader : public juce::ThreadWithProgressWindow
+class ExAudioFileReader : public PatientProgressJob
 {
 public:
     ExAudioFileReader(const juce::File& audioFile, const juce::String& courseName,

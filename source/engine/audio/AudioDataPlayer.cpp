@@ -32,7 +32,7 @@ AudioDataPlayer::~AudioDataPlayer()
     transportSource.removeChangeListener(this);
     sourcePlayer.setSource(nullptr);
     readerSource.reset();
-    readAheadThread.stopThread(1000);
+    readAheadThread.stop();
 }
 
 void AudioDataPlayer::changeListenerCallback(juce::ChangeBroadcaster* source)

@@ -2,6 +2,7 @@
 
 #include "engine/ListenerArray.h"
 #include "engine/audio/ResumingTransportSource.h"
+#include "engine/threads/PatientTimeSliceThread.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -49,7 +50,7 @@ public:
     /** After a stop, playing again goes on from the first sample of the fade-out. */
     ResumingTransportSource transportSource;
     juce::AudioSourcePlayer sourcePlayer;
-    juce::TimeSliceThread readAheadThread{"AudioDataPlayer's TimeSliceThread"};
+    PatientTimeSliceThread readAheadThread{"AudioDataPlayer's TimeSliceThread"};
     /** The loaded reader's source (it owns the reader); null when nothing is loaded. */
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
 

@@ -32,7 +32,7 @@ AudioRecorder::~AudioRecorder()
     deviceManager.removeAudioCallback(this);
     stop();
     tempFile.deleteFile();
-    backgroundThread.stopThread(1000);
+    backgroundThread.stop();
 }
 
 juce::File AudioRecorder::recordingFolder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CheckedFileOutputStream.h"
+#include "engine/threads/PatientTimeSliceThread.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -73,7 +74,7 @@ private:
     static void cannotStart(const juce::String& reason);
 
     juce::AudioDeviceManager& deviceManager;
-    juce::TimeSliceThread backgroundThread{"Audio Recorder Thread"};
+    PatientTimeSliceThread backgroundThread{"Audio Recorder Thread"};
     juce::AudioThumbnail& thumbnail;
     juce::File tempFile;
     std::atomic<double> sampleRate{0.0};
