@@ -7,6 +7,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/SystemModel.h"
+#include "engine/audio/AudioDeviceWatcher.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/RecordingThumbnail.h"
 #include "harness/CommandWatcher.h"
@@ -163,6 +164,40 @@ TEST_F(InterpretTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
         EXPECT_TRUE(Widgets::isEnabled(panel, "play"));
         EXPECT_TRUE(Widgets::isEnabled(panel, "next"));
         panel.getPlayer().removeListener(&finishes);
+    }
+    deviceManager->closeAudioDevice();
+}
+
+TEST_F(InterpretTest, ADeviceThatStopsByItselfEndsTheRecordingAndThePlaybackAsTheirButtonsWould)
+{
+    if (!JackToneDevice::isServerExpected())
+        GTEST_SKIP() << "no JACK server expected on this machine";
+    JackToneDevice tone(440.0, 0.5f);
+    ASSERT_TRUE(tone.isRunning());
+    ASSERT_EQ(tone.openAsDevice(*deviceManager, true), "");
+
+    course.model().selectSentence(1, true);
+    {
+        InterpretComponent panel(&course.model(), 1);
+        auto& waveform = Widgets::byId<RecordingThumbnail>(panel, "waveform");
+        Widgets::click(panel, "record");
+        ASSERT_TRUE(OpenCourse::pumpUntil([&] { return waveform.thumbnail.getTotalLength() >= 1.0; }, 30000));
+        {
+            ModalAnswerer noReport;
+            AudioDeviceWatcher::stopEverything();
+        }
+        EXPECT_EQ(
+            Widgets::byId<juce::Component>(panel, "record").findColour(juce::TextButton::buttonColourId),
+            juce::Colours::red);
+        EXPECT_TRUE(Widgets::isEnabled(panel, "play")) << "the recording is there to play";
+        EXPECT_TRUE(Widgets::isEnabled(panel, "next"));
+        EXPECT_GT(panel.getPlayer().transportSource.getLengthInSeconds(), 0.5) << "the recording is cued";
+
+        Widgets::click(panel, "play");
+        ASSERT_EQ(Widgets::byId<juce::Button>(panel, "play").getButtonText(), TRANS("Stop"));
+        AudioDeviceWatcher::stopEverything();
+        EXPECT_EQ(Widgets::byId<juce::Button>(panel, "play").getButtonText(), TRANS("Play"));
+        EXPECT_FALSE(panel.getPlayer().transportSource.isPlaying());
     }
     deviceManager->closeAudioDevice();
 }
