@@ -1,6 +1,7 @@
 // Every kind of thread qZ runs, made slow on purpose to notice a stop: longer than the framework
 // would have waited before killing it (which ends the whole process), it is waited for instead.
 #include "engine/threads/PatientProgressJob.h"
+#include "engine/threads/PatientThreadPool.h"
 #include "engine/threads/PatientThumbnailCache.h"
 #include "engine/threads/PatientTimeSliceThread.h"
 #include "engine/threads/ThreadStop.h"
@@ -151,6 +152,13 @@ void progressJobDestroyedWhileRunning(SlowWork& work)
     ASSERT_TRUE(waitUntilEntered(work));
 }
 
+void poolDestroyedWhileAJobRuns(SlowWork& work)
+{
+    PatientThreadPool pool(2);
+    pool.addJob([&work] { work.perform(); });
+    ASSERT_TRUE(waitUntilEntered(work));
+}
+
 void plainThreadDestroyed(SlowWork& work)
 {
     SlowThread thread(work);
@@ -171,6 +179,8 @@ TEST(PatientThreads, AThreadSlowToNoticeItsStopIsWaitedForAndNeverKilled)
         {"a job behind a progress window whose owner goes while it runs (3000 ms)", 4000,
          progressJobDestroyedWhileRunning},
         {"the instance channel's or the waveform reader's own thread (2000 ms)", 2500, plainThreadDestroyed},
+        {"a pool's worker (the compressor's and the waveform reader's, 500 ms once idle)", 1500,
+         poolDestroyedWhileAJobRuns},
     };
     for (const auto& kind : kinds)
     {
