@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using juce::String;
 
 namespace
@@ -115,14 +117,31 @@ struct Finishes : AudioDataPlayer::Listener
     std::vector<double> seconds;
 };
 
-TEST_F(InterpretTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
+/** The panel recording from the tone client of the process through its JACK device. */
+class InterpretRecordingTest : public InterpretTest
 {
-    if (!JackToneDevice::isServerExpected())
-        GTEST_SKIP() << "no JACK server expected on this machine";
-    JackToneDevice tone(440.0, 0.5f);
-    ASSERT_TRUE(tone.isRunning());
-    ASSERT_EQ(tone.openAsDevice(*deviceManager, true), "");
+protected:
+    void SetUp() override
+    {
+        if (!JackToneDevice::isServerExpected())
+            GTEST_SKIP() << "no JACK server expected on this machine";
+        tone = std::make_unique<JackToneDevice>(440.0, 0.5f);
+        ASSERT_TRUE(tone->isRunning());
+        ASSERT_EQ(tone->openAsDevice(*deviceManager, true), "");
+    }
 
+    void TearDown() override
+    {
+        // The device goes before the tone client it plays through.
+        deviceManager->closeAudioDevice();
+        tone.reset();
+    }
+
+    std::unique_ptr<JackToneDevice> tone;
+};
+
+TEST_F(InterpretRecordingTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
+{
     course.model().selectSentence(1, true);
     {
         InterpretComponent panel(&course.model(), 1);
@@ -165,17 +184,10 @@ TEST_F(InterpretTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
         EXPECT_TRUE(Widgets::isEnabled(panel, "next"));
         panel.getPlayer().removeListener(&finishes);
     }
-    deviceManager->closeAudioDevice();
 }
 
-TEST_F(InterpretTest, ADeviceThatStopsByItselfEndsTheRecordingAndThePlaybackAsTheirButtonsWould)
+TEST_F(InterpretRecordingTest, ADeviceThatStopsByItselfEndsTheRecordingAndThePlaybackAsTheirButtonsWould)
 {
-    if (!JackToneDevice::isServerExpected())
-        GTEST_SKIP() << "no JACK server expected on this machine";
-    JackToneDevice tone(440.0, 0.5f);
-    ASSERT_TRUE(tone.isRunning());
-    ASSERT_EQ(tone.openAsDevice(*deviceManager, true), "");
-
     course.model().selectSentence(1, true);
     {
         InterpretComponent panel(&course.model(), 1);
@@ -199,7 +211,6 @@ TEST_F(InterpretTest, ADeviceThatStopsByItselfEndsTheRecordingAndThePlaybackAsTh
         EXPECT_EQ(Widgets::byId<juce::Button>(panel, "play").getButtonText(), TRANS("Play"));
         EXPECT_FALSE(panel.getPlayer().transportSource.isPlaying());
     }
-    deviceManager->closeAudioDevice();
 }
 
 //==============================================================================
