@@ -22,6 +22,9 @@ InterpretComponent::InterpretComponent(CourseModel* model, int sentence)
     recorder = std::make_unique<AudioRecorder>(*deviceManager, recordingWaveform->thumbnail);
     player = std::make_unique<AudioDataPlayer>();
     player->addListener(this);
+    // A device that stops by itself stops playing or recording as the buttons would.
+    player->onDeviceLost = [this] { playOrStop(); };
+    recorder->onDeviceLost = [this] { recordOrStop(); };
 
     text.setFont(juce::Font(25.0f, juce::Font::plain));
     text.setJustificationType(juce::Justification::centred);

@@ -94,6 +94,13 @@ NoteEditor::NoteEditor(CourseController* courseController)
     recordingWaveform = std::make_unique<RecordingThumbnail>();
     recordingWaveform->colour = systemModel->areaThumbColour;
     recorder = std::make_unique<AudioRecorder>(*deviceManager, recordingWaveform->thumbnail);
+    // A device that stops by itself stops the row or the recording as their buttons would.
+    player->onDeviceLost = [this] { playOrStopRow(playingStoredRetelling); };
+    recorder->onDeviceLost = [this]
+    {
+        endRecording();
+        setRetellWidgetsStatus();
+    };
     buildWidgets();
     setWidgetsText();
 

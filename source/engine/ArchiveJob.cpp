@@ -2,20 +2,18 @@
 
 namespace
 {
-// The job checks for a stop between small blocks, so it ends long before this.
-const int cancelTimeOutMs = 10000;
 const char* const cancelledMessage = "cancelled by the learner";
 } // namespace
 
 ArchiveJob::ArchiveJob(const juce::String& title, const Work& jobWork)
-    : juce::ThreadWithProgressWindow(title, true, true, cancelTimeOutMs, TRANS("Cancel")), work(jobWork)
+    : PatientProgressJob(title, true, true, TRANS("Cancel")), work(jobWork)
 {
     setStatusMessage(TRANS("Please wait..."));
 }
 
 ArchiveJob::~ArchiveJob()
 {
-    stopThread(cancelTimeOutMs);
+    stopJob();
 }
 
 juce::Result ArchiveJob::perform(const juce::String& title, juce::int64 bytes, const Work& work)

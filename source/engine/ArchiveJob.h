@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SafeArchive.h"
+#include "engine/threads/PatientProgressJob.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,7 @@
     Cancel button, a small one runs at once. A job cancelled before its work was done has failed,
     and says so (wasCancelled); work that ended whole in spite of a late cancel counts as done.
     Message thread only. */
-class ArchiveJob : private juce::ThreadWithProgressWindow
+class ArchiveJob : private PatientProgressJob
 {
 public:
     using Work = std::function<juce::Result(const SafeArchive::Monitor&)>;

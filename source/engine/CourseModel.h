@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LearnerDataWrites.h"
+#include "engine/threads/PatientThumbnailCache.h"
 #include "workspace/sentences/SentenceComponent.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -259,7 +260,7 @@ private:
     juce::OwnedArray<SentenceComponent> thumbs;
     juce::OwnedArray<SentenceComponent> pages;
     std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioThumbnailCache thumbnailCache;
+    PatientThumbnailCache thumbnailCache;
     juce::AudioThumbnail thumbnail;
     int selected = -1;
     bool learning = true;

@@ -9,8 +9,6 @@
 
 namespace
 {
-const int cancelTimeOutMs = 10000;
-
 // Shorter recordings cannot be cut into sentences usefully.
 const double shortestAudioSeconds = 0.5;
 
@@ -22,15 +20,15 @@ void showFailure(const juce::String& title, const juce::String& message)
 
 ExAudioFileReader::ExAudioFileReader(const juce::File& audioFileToRead, const juce::String& name,
                                      const juce::File& folder)
-    : juce::ThreadWithProgressWindow(TRANS("Reading and parsing audio data..."), true, true, cancelTimeOutMs),
-      audioFile(audioFileToRead), courseDir(folder), courseName(name)
+    : PatientProgressJob(TRANS("Reading and parsing audio data..."), true, true), audioFile(audioFileToRead),
+      courseDir(folder), courseName(name)
 {
 }
 
 ExAudioFileReader::~ExAudioFileReader()
 {
     // The job reads the reader, which goes before the base class would stop the thread.
-    stopThread(cancelTimeOutMs);
+    stopJob();
 }
 
 bool ExAudioFileReader::createCourseFiles(bool withCourseText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LrcParser.h"
+#include "engine/threads/PatientProgressJob.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -12,7 +13,7 @@
     that Cancel also stops a long lyrics file.
 
     Reads audio through the process-wide formatManager. */
-class ExAudioFileReader : public juce::ThreadWithProgressWindow
+class ExAudioFileReader : public PatientProgressJob
 {
 public:
     ExAudioFileReader(const juce::File& audioFile, const juce::String& courseName,

@@ -39,7 +39,7 @@ ParallelZlibCompressor::ParallelZlibCompressor(const juce::uint8* dataToCompress
 ParallelZlibCompressor::~ParallelZlibCompressor()
 {
     // The pieces being deflated read the data and write into the pieces.
-    pool.removeAllJobs(true, -1);
+    pool.removeAllJobs();
 }
 
 bool ParallelZlibCompressor::grow(size_t available)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/PatientThreadPool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -44,7 +46,7 @@ private:
     bool ok = true;
     std::vector<std::unique_ptr<Piece>> pieces;
     size_t written = 0;
-    juce::ThreadPool pool;
+    PatientThreadPool pool;
 
     JUCE_DECLARE_NON_COPYABLE(ParallelZlibCompressor)
 };

@@ -44,7 +44,7 @@ PcmWaveformPoints::~PcmWaveformPoints()
 {
     stopping = true;
     // The workers write into the levels and read the streams.
-    pool.removeAllJobs(true, -1);
+    pool.removeAllJobs();
 }
 
 void PcmWaveformPoints::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PcmSampleLayout.h"
+#include "engine/threads/PatientThreadPool.h"
 
 #include <atomic>
 #include <memory>
@@ -49,7 +50,7 @@ private:
     juce::CriticalSection doneLock;
     std::vector<bool> done;
     int piecesDoneFromStart = 0;
-    juce::ThreadPool pool;
+    PatientThreadPool pool;
 
     JUCE_DECLARE_NON_COPYABLE(PcmWaveformPoints)
 };

@@ -3,6 +3,7 @@
 #include "engine/ParallelZlibCompressor.h"
 #include "engine/PcmWaveformPoints.h"
 #include "engine/WaveformPoint.h"
+#include "engine/threads/ThreadStop.h"
 
 #include <algorithm>
 
@@ -13,7 +14,6 @@ const int fileBufferSize = 16384;
 // Points read at a time: large enough that reading costs what a bare decode costs.
 const int pointsPerBlock = 1024;
 const int waitForPointsMs = 20;
-const int stopTimeOutMs = 10000;
 
 /** The extremes of one point of integer samples, as the framework's reader gives them: the
     integers' extremes, scaled to floating point. */
@@ -40,7 +40,7 @@ public:
         : juce::Thread("Waveform reading"), writer(writerToFill)
     {
     }
-    ~ReadingThread() override { stopThread(stopTimeOutMs); }
+    ~ReadingThread() override { ThreadStop::askAndWait(*this); }
 
     void run() override
     {

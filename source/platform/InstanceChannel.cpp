@@ -1,5 +1,7 @@
 #include "platform/InstanceChannel.h"
 
+#include "engine/threads/ThreadStop.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -21,6 +23,10 @@ bool peerIsThisUser(int fd)
 }
 
 constexpr int maxMessageBytes = 4096;
+// The channel tests for a stop between two waits of this length.
+constexpr int pollSliceMs = 100;
+// A connection that sends nothing for this long is closed.
+constexpr int quietLimitMs = 1000;
 } // namespace
 
 socklen_t InstanceChannel::addressOf(const juce::String& name, sockaddr_un& address)
@@ -54,8 +60,7 @@ InstanceChannel::InstanceChannel(const juce::String& name, Handler onMessage)
 
 InstanceChannel::~InstanceChannel()
 {
-    signalThreadShouldExit();
-    stopThread(2000);
+    ThreadStop::askAndWait(*this);
     if (socketFd >= 0)
         ::close(socketFd);
 }
@@ -65,7 +70,7 @@ void InstanceChannel::run()
     while (!threadShouldExit())
     {
         pollfd waiting{socketFd, POLLIN, 0};
-        if (::poll(&waiting, 1, 100) <= 0)
+        if (::poll(&waiting, 1, pollSliceMs) <= 0)
             continue;
 
         const int connection = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -83,11 +88,21 @@ void InstanceChannel::handleConnection(int connection)
 {
     std::string received;
     char buffer[512];
-    for (;;)
+    // A sender that goes quiet for a second is given up; one that trickles on is given up as soon
+    // as the channel is asked to stop.
+    int quietMs = 0;
+    while (!threadShouldExit() && quietMs < quietLimitMs)
     {
         pollfd waiting{connection, POLLIN, 0};
-        if (::poll(&waiting, 1, 1000) <= 0)
+        const int ready = ::poll(&waiting, 1, pollSliceMs);
+        if (ready < 0)
             break;
+        if (ready == 0)
+        {
+            quietMs += pollSliceMs;
+            continue;
+        }
+        quietMs = 0;
         const auto got = ::read(connection, buffer, sizeof(buffer));
         if (got <= 0)
             break;

@@ -7,6 +7,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/SystemModel.h"
+#include "engine/audio/AudioDeviceWatcher.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/RecordingThumbnail.h"
 #include "harness/CommandWatcher.h"
@@ -22,6 +23,8 @@
 #include "workspace/MainComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using juce::String;
 
@@ -114,14 +117,31 @@ struct Finishes : AudioDataPlayer::Listener
     std::vector<double> seconds;
 };
 
-TEST_F(InterpretTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
+/** The panel recording from the tone client of the process through its JACK device. */
+class InterpretRecordingTest : public InterpretTest
 {
-    if (!JackToneDevice::isServerExpected())
-        GTEST_SKIP() << "no JACK server expected on this machine";
-    JackToneDevice tone(440.0, 0.5f);
-    ASSERT_TRUE(tone.isRunning());
-    ASSERT_EQ(tone.openAsDevice(*deviceManager, true), "");
+protected:
+    void SetUp() override
+    {
+        if (!JackToneDevice::isServerExpected())
+            GTEST_SKIP() << "no JACK server expected on this machine";
+        tone = std::make_unique<JackToneDevice>(440.0, 0.5f);
+        ASSERT_TRUE(tone->isRunning());
+        ASSERT_EQ(tone->openAsDevice(*deviceManager, true), "");
+    }
 
+    void TearDown() override
+    {
+        // The device goes before the tone client it plays through.
+        deviceManager->closeAudioDevice();
+        tone.reset();
+    }
+
+    std::unique_ptr<JackToneDevice> tone;
+};
+
+TEST_F(InterpretRecordingTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
+{
     course.model().selectSentence(1, true);
     {
         InterpretComponent panel(&course.model(), 1);
@@ -164,7 +184,33 @@ TEST_F(InterpretTest, ARecordingPlaysInTurnWithTheSentenceUntilStopped)
         EXPECT_TRUE(Widgets::isEnabled(panel, "next"));
         panel.getPlayer().removeListener(&finishes);
     }
-    deviceManager->closeAudioDevice();
+}
+
+TEST_F(InterpretRecordingTest, ADeviceThatStopsByItselfEndsTheRecordingAndThePlaybackAsTheirButtonsWould)
+{
+    course.model().selectSentence(1, true);
+    {
+        InterpretComponent panel(&course.model(), 1);
+        auto& waveform = Widgets::byId<RecordingThumbnail>(panel, "waveform");
+        Widgets::click(panel, "record");
+        ASSERT_TRUE(OpenCourse::pumpUntil([&] { return waveform.thumbnail.getTotalLength() >= 1.0; }, 30000));
+        {
+            ModalAnswerer noReport;
+            AudioDeviceWatcher::stopEverything();
+        }
+        EXPECT_EQ(
+            Widgets::byId<juce::Component>(panel, "record").findColour(juce::TextButton::buttonColourId),
+            juce::Colours::red);
+        EXPECT_TRUE(Widgets::isEnabled(panel, "play")) << "the recording is there to play";
+        EXPECT_TRUE(Widgets::isEnabled(panel, "next"));
+        EXPECT_GT(panel.getPlayer().transportSource.getLengthInSeconds(), 0.5) << "the recording is cued";
+
+        Widgets::click(panel, "play");
+        ASSERT_EQ(Widgets::byId<juce::Button>(panel, "play").getButtonText(), TRANS("Stop"));
+        AudioDeviceWatcher::stopEverything();
+        EXPECT_EQ(Widgets::byId<juce::Button>(panel, "play").getButtonText(), TRANS("Play"));
+        EXPECT_FALSE(panel.getPlayer().transportSource.isPlaying());
+    }
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "engine/DocumentManager.h"
 #include "engine/FileReplacement.h"
 #include "engine/GlobalData.h"
+#include "engine/audio/AudioDeviceWatcher.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/RecordingThumbnail.h"
 #include "harness/CommandWatcher.h"
@@ -389,6 +390,36 @@ TEST_F(NoteEditorRecording, AStoredRetellingPlaysToItsEndAndItsRowStartsOverAgai
     EXPECT_EQ(Widgets::byId<juce::Slider>(editor, "storedSlider").getValue(), 0.0);
     EXPECT_EQ(Widgets::byId<juce::Label>(editor, "storedPosition").getText(), "0:00.00");
     EXPECT_TRUE(Widgets::byId<juce::Component>(editor, "record").isEnabled());
+}
+
+TEST_F(NoteEditorRecording, ADeviceThatStopsByItselfEndsTheRecordingAndThePlayingRowAsTheirButtonsWould)
+{
+    auto& editor = show();
+    auto& recordButton = Widgets::byId<juce::Component>(editor, "record");
+    auto& waveform = Widgets::byId<RecordingThumbnail>(editor, "waveform");
+    Widgets::click(editor, "record");
+    ASSERT_TRUE(OpenCourse::pumpUntil([&] { return waveform.thumbnail.getTotalLength() >= 1.0; }, 30000));
+
+    {
+        ModalAnswerer noReport;
+        AudioDeviceWatcher::stopEverything();
+    }
+    // The clock stops at what was recorded, and the recording is there to play or keep.
+    EXPECT_EQ(recordButton.findColour(juce::TextButton::buttonColourId), juce::Colours::red);
+    EXPECT_TRUE(Widgets::byId<juce::Component>(editor, "freshPlay").isEnabled());
+    EXPECT_TRUE(Widgets::byId<juce::Component>(editor, "replace").isEnabled());
+    const double recorded = waveform.thumbnail.getTotalLength();
+
+    auto& play = Widgets::byId<juce::Button>(editor, "freshPlay");
+    Widgets::click(editor, "freshPlay");
+    ASSERT_EQ(play.getButtonText(), TRANS("Stop"));
+    AudioDeviceWatcher::stopEverything();
+    EXPECT_EQ(play.getButtonText(), TRANS("Play"));
+    EXPECT_TRUE(recordButton.isEnabled()) << "the row's own Stop gives the other buttons back";
+
+    // What was recorded before the stop is whole.
+    Widgets::click(editor, "replace");
+    expectTone(editor.getRetellFile(), recorded);
 }
 
 TEST_F(NoteEditorRecording, SaveAsExportsAndSaysWhenItCannotDeleteRemovesTheRetelling)

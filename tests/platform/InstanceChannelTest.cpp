@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace
 {
 juce::String uniqueName()
@@ -90,4 +94,59 @@ TEST(InstanceChannel, OnlyTheSameUsersStartsAreHeard)
     EXPECT_TRUE(InstanceChannel::tellRunningInstance(name, "mine"));
     ASSERT_TRUE(pumpUntil([&] { return received.contains("mine"); }));
     EXPECT_EQ(received, juce::StringArray("mine"));
+}
+
+namespace
+{
+int openDescriptors()
+{
+    return juce::File("/proc/self/fd").getNumberOfChildFiles(juce::File::findFilesAndDirectories);
+}
+
+/** A local client that sends a byte at a time, never a whole line, until it is told to stop. */
+class TricklingSender : public juce::Thread
+{
+public:
+    explicit TricklingSender(const juce::String& channelName) : juce::Thread("trickle"), name(channelName) {}
+    ~TricklingSender() override { stopThread(-1); }
+
+    /** Connects; false when nothing listens under the name. */
+    bool connect()
+    {
+        sockaddr_un address;
+        const auto length = InstanceChannel::addressOf(name, address);
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    }
+
+    void run() override
+    {
+        while (!threadShouldExit() && ::write(fd, "x", 1) == 1)
+            wait(200);
+        ::close(fd);
+    }
+
+private:
+    juce::String name;
+    int fd = -1;
+};
+} // namespace
+
+TEST(InstanceChannel, ClosingWhileASenderTricklesWaitsForTheChannelAndKillsNothing)
+{
+    const auto name = uniqueName();
+    TricklingSender sender(name);
+    auto channel = std::make_unique<InstanceChannel>(name, [](const juce::String&) {});
+    ASSERT_TRUE(channel->isListening());
+
+    const int before = openDescriptors();
+    ASSERT_TRUE(sender.connect());
+    sender.startThread();
+    // The channel's accepted end of the connection is a descriptor of this process too: once it is
+    // there, the channel reads the trickle, which would keep it busy for as long as it lasts.
+    ASSERT_TRUE(pumpUntil([&] { return openDescriptors() >= before + 2; }, 10000));
+
+    // It used to stop with a time limit and kill the thread (and the process) when it was over.
+    channel.reset();
+    EXPECT_TRUE(sender.isThreadRunning()) << "the sender stopped before the channel was closed";
 }

@@ -5,7 +5,6 @@
 
 namespace
 {
-const int cancelTimeOutMs = 3000;
 const int outputBufferBytes = 32768;
 const double outputSampleRate = 44100.0;
 const unsigned int outputChannels = 2;
@@ -63,8 +62,7 @@ private:
 
 AudioCDExtractor::AudioCDExtractor(std::unique_ptr<juce::AudioFormatReader> trackReader,
                                    const juce::File& destination)
-    : juce::ThreadWithProgressWindow(TRANS("Extracting audio data..."), true, true, cancelTimeOutMs,
-                                     TRANS("Cancel")),
+    : PatientProgressJob(TRANS("Extracting audio data..."), true, true, TRANS("Cancel")),
       reader(std::move(trackReader)), outputFile(destination)
 {
     outputFile.deleteFile();
@@ -74,7 +72,7 @@ AudioCDExtractor::AudioCDExtractor(std::unique_ptr<juce::AudioFormatReader> trac
 AudioCDExtractor::~AudioCDExtractor()
 {
     // The job reads through the reader, which goes before the base class would stop the thread.
-    stopThread(cancelTimeOutMs);
+    stopJob();
 }
 
 bool AudioCDExtractor::isOnCdDrive(const juce::File& file)
@@ -129,8 +127,8 @@ void AudioCDExtractor::run()
 {
     if (reader == nullptr)
     {
-        juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),
-                                          TRANS("This file isn't a valid CD audio."));
+        showMessageBoxFromJob(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),
+                              TRANS("This file isn't a valid CD audio."));
         return;
     }
 

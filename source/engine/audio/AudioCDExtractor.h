@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/PatientProgressJob.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +15,7 @@
     disc is the one whose folder holds the file, the track the file's position among the folder's
     ".cda" files sorted by name. The copy is always a WAV file of 44100 Hz, 2 channels, 16 bits,
     written in blocks of 2048 samples, the last one padded with silence. */
-class AudioCDExtractor : public juce::ThreadWithProgressWindow
+class AudioCDExtractor : public PatientProgressJob
 {
 public:
     static constexpr int blockSamples = 2048;

@@ -20,10 +20,12 @@ AudioDataPlayer::AudioDataPlayer()
     // Without a device manager (or a device) the player is silent but otherwise works.
     if (deviceManager != nullptr)
         deviceManager->addAudioCallback(&sourcePlayer);
+    AudioDeviceWatcher::addListener(this);
 }
 
 AudioDataPlayer::~AudioDataPlayer()
 {
+    AudioDeviceWatcher::removeListener(this);
     if (deviceManager != nullptr)
         deviceManager->removeAudioCallback(&sourcePlayer);
 
@@ -32,7 +34,7 @@ AudioDataPlayer::~AudioDataPlayer()
     transportSource.removeChangeListener(this);
     sourcePlayer.setSource(nullptr);
     readerSource.reset();
-    readAheadThread.stopThread(1000);
+    readAheadThread.stop();
 }
 
 void AudioDataPlayer::changeListenerCallback(juce::ChangeBroadcaster* source)
@@ -73,6 +75,16 @@ bool AudioDataPlayer::start()
     listeners.call([this](Listener& l) { l.playerStarted(this); });
     transportSource.addChangeListener(this);
     return true;
+}
+
+void AudioDataPlayer::audioDeviceLost()
+{
+    if (!transportSource.isPlaying())
+        return;
+    if (onDeviceLost)
+        onDeviceLost();
+    else
+        stop();
 }
 
 void AudioDataPlayer::stop()

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "engine/ListenerArray.h"
+#include "engine/audio/AudioDeviceWatcher.h"
 #include "engine/audio/ResumingTransportSource.h"
+#include "engine/threads/PatientTimeSliceThread.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
+
+#include <functional>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 /** A self-contained player of one audio file or reader, for the windows that preview audio.
@@ -14,7 +18,7 @@
 
     The transport is public: owners read its position and length in seconds and seek it directly.
     Everything but the audio pull runs on the message thread. */
-class AudioDataPlayer : public juce::ChangeListener
+class AudioDataPlayer : public juce::ChangeListener, private AudioDeviceWatcher::Listener
 {
 public:
     class Listener
@@ -49,11 +53,17 @@ public:
     /** After a stop, playing again goes on from the first sample of the fade-out. */
     ResumingTransportSource transportSource;
     juce::AudioSourcePlayer sourcePlayer;
-    juce::TimeSliceThread readAheadThread{"AudioDataPlayer's TimeSliceThread"};
+    PatientTimeSliceThread readAheadThread{"AudioDataPlayer's TimeSliceThread"};
     /** The loaded reader's source (it owns the reader); null when nothing is loaded. */
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
 
+    /** What the owner's own Stop does, run when the audio device stops by itself while the player
+        plays; without one the player just stops. */
+    std::function<void()> onDeviceLost;
+
 private:
+    void audioDeviceLost() override;
+
     ListenerArray<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AudioDataPlayer)

@@ -23,6 +23,12 @@ public:
     /** Whether the manager opened at start-up has no device, none having been chosen since. */
     static bool isMissing();
 
-    /** True when sound can be heard; otherwise tells the learner so in a box and returns false. */
+    /** When the device has stopped by itself, or there was none, opens one again (see
+        AudioDeviceWatcher); true when a device runs afterwards, or the manager is not checked.
+        Says nothing. */
+    static bool reopenIfStopped();
+
+    /** True when sound can be heard, a stopped device having been opened again if need be;
+        otherwise tells the learner so in a box and returns false. */
     static bool canPlay();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/DocumentManager.h"
 #include "engine/FileReplacement.h"
+#include "engine/audio/AudioDeviceCheck.h"
 
 namespace
 {
@@ -25,14 +26,16 @@ AudioRecorder::AudioRecorder(juce::AudioDeviceManager& manager, juce::AudioThumb
 {
     backgroundThread.startThread();
     deviceManager.addAudioCallback(this);
+    AudioDeviceWatcher::addListener(this);
 }
 
 AudioRecorder::~AudioRecorder()
 {
+    AudioDeviceWatcher::removeListener(this);
     deviceManager.removeAudioCallback(this);
     stop();
     tempFile.deleteFile();
-    backgroundThread.stopThread(1000);
+    backgroundThread.stop();
 }
 
 juce::File AudioRecorder::recordingFolder()
@@ -61,9 +64,22 @@ void AudioRecorder::cannotStart(const juce::String& reason)
 }
 
 //==============================================================================
+void AudioRecorder::audioDeviceLost()
+{
+    if (!isRecording())
+        return;
+    if (onDeviceLost)
+        onDeviceLost();
+    else
+        stop();
+}
+
 bool AudioRecorder::startRecording()
 {
     stop();
+    // A device that stopped by itself is opened again first; when none opens, the check below
+    // tells the learner that nothing can record.
+    AudioDeviceCheck::reopenIfStopped();
 
     // Checked before the last recording goes: a press that can't record loses nothing.
     if (!canRecordFromDevice())

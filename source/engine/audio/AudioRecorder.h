@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/CheckedFileOutputStream.h"
+#include "engine/audio/AudioDeviceWatcher.h"
+#include "engine/threads/PatientTimeSliceThread.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /** Records the first channel of the audio input into a temporary Ogg Vorbis file (mono, 16 bits,
@@ -21,7 +24,7 @@
     one. The temporary files lie in one folder of the data tree (on the file system of the
     working set, so saving a retelling is a rename), which the next start clears of what a killed
     run left there. */
-class AudioRecorder : public juce::AudioIODeviceCallback
+class AudioRecorder : public juce::AudioIODeviceCallback, private AudioDeviceWatcher::Listener
 {
 public:
     AudioRecorder(juce::AudioDeviceManager& deviceManager, juce::AudioThumbnail& thumbnail);
@@ -39,6 +42,11 @@ public:
     void stopAndReport();
 
     bool isRecording() const { return activeWriter != nullptr; }
+
+    /** What the owner's own Stop does, run when the audio device stops by itself while
+        recording; without one the recording just ends. Either way what was recorded is kept. */
+    std::function<void()> onDeviceLost;
+
     /** Whether the temporary file holds a recording (more than a few bytes). */
     bool hasRecording() const;
     const juce::File& getTemporaryFile() const { return tempFile; }
@@ -69,11 +77,12 @@ public:
     void audioDeviceStopped() override;
 
 private:
+    void audioDeviceLost() override;
     bool canRecordFromDevice() const;
     static void cannotStart(const juce::String& reason);
 
     juce::AudioDeviceManager& deviceManager;
-    juce::TimeSliceThread backgroundThread{"Audio Recorder Thread"};
+    PatientTimeSliceThread backgroundThread{"Audio Recorder Thread"};
     juce::AudioThumbnail& thumbnail;
     juce::File tempFile;
     std::atomic<double> sampleRate{0.0};

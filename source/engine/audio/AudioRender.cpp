@@ -7,7 +7,6 @@
 
 namespace
 {
-const int cancelTimeOutMs = 3000;
 const int blockSize = 2048;
 const size_t outputBufferSize = 32768;
 const int bitsPerSample = 16;
@@ -20,15 +19,11 @@ void showMessage(const juce::String& message)
 }
 } // namespace
 
-AudioRender::AudioRender()
-    : juce::ThreadWithProgressWindow(TRANS("Audio Rendering..."), true, true, cancelTimeOutMs,
-                                     TRANS("Cancel"), nullptr)
-{
-}
+AudioRender::AudioRender() : PatientProgressJob(TRANS("Audio Rendering..."), true, true, TRANS("Cancel")) {}
 
 AudioRender::~AudioRender()
 {
-    stopThread(cancelTimeOutMs);
+    stopJob();
     // The sources read the readers, so they go first.
     sources.clear();
     readers.clear();

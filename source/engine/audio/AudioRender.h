@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CheckedFileOutputStream.h"
+#include "engine/threads/PatientProgressJob.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@
 
     A failed write (a full disk, a folder that can't be written) is noticed and reported as a
     failed render, never as a file that was written. */
-class AudioRender : public juce::ThreadWithProgressWindow
+class AudioRender : public PatientProgressJob
 {
 public:
     /** More repetitions than this are taken as this many: a settings file may hold anything. */

@@ -13,10 +13,12 @@ AudioSentencesPlayer::AudioSentencesPlayer()
     valueInit();
     transportSource.addChangeListener(this);
     sourcePlayer.setSource(&transportSource);
+    AudioDeviceWatcher::addListener(this);
 }
 
 AudioSentencesPlayer::~AudioSentencesPlayer()
 {
+    AudioDeviceWatcher::removeListener(this);
     transportSource.removeChangeListener(this);
     transportSource.stop();
     transportSource.setSource(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ListenerArray.h"
+#include "engine/audio/AudioDeviceWatcher.h"
 #include "engine/audio/EffectAudioSource.h"
 #include "engine/audio/ResumingTransportSource.h"
 
@@ -18,7 +19,7 @@
     The transport is public: the controller reads the playing state, the length and the position
     (in seconds from the start of the cued sentence) and seeks it directly. Everything but the
     audio pull runs on the message thread. */
-class AudioSentencesPlayer : public juce::ChangeListener
+class AudioSentencesPlayer : public juce::ChangeListener, private AudioDeviceWatcher::Listener
 {
 public:
     class Listener
@@ -59,6 +60,9 @@ public:
     std::unique_ptr<EffectAudioSource> effectSource;
 
 private:
+    /** Stops as the learner's stop does, also in the pause between two repetitions. */
+    void audioDeviceLost() override { stop(); }
+
     ListenerArray<Listener> listeners;
 
     /** Runs a transport operation with the player detached from the transport's change messages,

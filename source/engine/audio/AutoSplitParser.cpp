@@ -9,7 +9,6 @@
 
 namespace
 {
-const int cancelTimeOutMs = 3000;
 const int chunkSamples = 65536;
 // Each later piece starts this long before its sound resumes.
 const double leadSeconds = 0.18;
@@ -47,8 +46,8 @@ float silenceThreshold(float decibels)
 } // namespace
 
 AutoSplitParser::AutoSplitParser(juce::AudioFormatReader* sentenceReader, int sentenceOffset)
-    : juce::ThreadWithProgressWindow(TRANS("Please wait..."), true, true, cancelTimeOutMs, TRANS("Cancel")),
-      reader(sentenceReader), offset(sentenceOffset)
+    : PatientProgressJob(TRANS("Please wait..."), true, true, TRANS("Cancel")), reader(sentenceReader),
+      offset(sentenceOffset)
 {
     if (systemModel != nullptr)
     {
@@ -81,7 +80,7 @@ AutoSplitParser::AutoSplitParser(juce::AudioFormatReader* sentenceReader, int se
 AutoSplitParser::~AutoSplitParser()
 {
     // The job reads the reader, which goes before the base class would stop the thread.
-    stopThread(cancelTimeOutMs);
+    stopJob();
 }
 
 void AutoSplitParser::run()

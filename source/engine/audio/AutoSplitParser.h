@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/PatientProgressJob.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +15,7 @@
     The three settings that steer it (shortest pause, shortest piece, silence level) are taken from
     the settings object when the parser is made. The reader must be the parser's own: the job
     reads it on its thread while the message thread waits. */
-class AutoSplitParser : public juce::ThreadWithProgressWindow
+class AutoSplitParser : public PatientProgressJob
 {
 public:
     /** Takes ownership of the reader; offset is the sentence's first sample in the course audio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/threads/PatientThumbnailCache.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,7 +26,7 @@ public:
     /** The seconds that the drawing spans across the width. */
     double getDisplayedSeconds() const;
 
-    juce::AudioThumbnailCache thumbnailCache{3};
+    PatientThumbnailCache thumbnailCache{3};
     juce::AudioThumbnail thumbnail;
     juce::Colour colour = juce::Colours::green;
 

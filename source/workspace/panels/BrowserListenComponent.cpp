@@ -64,6 +64,8 @@ BrowserListenComponent::BrowserListenComponent()
     playButton.addListener(this);
     drawPlayButton(true);
     addAndMakeVisible(playButton);
+    // A device that stops by itself stops the preview as its button would.
+    player.onDeviceLost = [this] { stop(); };
 }
 
 BrowserListenComponent::~BrowserListenComponent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/threads/PatientTimeSliceThread.h"
 #include "platform/FileSystemRoots.h"
 #include "workspace/panels/BrowseFileFilter.h"
 
@@ -68,7 +69,7 @@ private:
     /** Stops and empties the preview and disables it. */
     void clearPreview();
 
-    juce::TimeSliceThread scanningThread{"FileBrowsePanelThread"};
+    PatientTimeSliceThread scanningThread{"FileBrowsePanelThread"};
     BrowseFileFilter fileFilter;
     std::unique_ptr<BrowseFileTree> fileTree;
     std::unique_ptr<BrowseFolderList> directoryList;

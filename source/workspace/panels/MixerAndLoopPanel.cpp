@@ -14,7 +14,6 @@ const juce::Colour widgetText(0xffcccccc);
 // Room for device blocks reserved in the meters before any device starts; a device announces its
 // own block size when it starts.
 constexpr int meterBlockRoom = 4096;
-constexpr int meterThreadStopMs = 500;
 constexpr int courseLoopStart = 2;
 constexpr float disabledAlpha = 0.5f;
 
@@ -91,7 +90,7 @@ MixerAndLoopPanel::~MixerAndLoopPanel()
     // No block may reach the meters once they are going, nor the meter thread analyse them.
     if (deviceManager != nullptr)
         deviceManager->removeAudioCallback(this);
-    meterThread->stopThread(meterThreadStopMs);
+    meterThread->stop();
     meterThread->removeAllClients();
     leftMeter.reset();
     rightMeter.reset();
@@ -158,7 +157,7 @@ void MixerAndLoopPanel::setInitialValues()
 
 void MixerAndLoopPanel::startMeters()
 {
-    meterThread = std::make_unique<juce::TimeSliceThread>("Mixer meter thread");
+    meterThread = std::make_unique<PatientTimeSliceThread>("Mixer meter thread");
     leftMeter = std::make_unique<LevelMeterComponent>();
     rightMeter = std::make_unique<LevelMeterComponent>();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/threads/PatientTimeSliceThread.h"
 #include "workspace/ToolWindow.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -66,7 +67,7 @@ private:
     AudioSentencesPlayer* player;
     juce::AudioSourcePlayer* sourcePlayer;
 
-    std::unique_ptr<juce::TimeSliceThread> meterThread;
+    std::unique_ptr<PatientTimeSliceThread> meterThread;
     std::unique_ptr<LevelMeterComponent> leftMeter;
     std::unique_ptr<LevelMeterComponent> rightMeter;
 
