@@ -14,6 +14,42 @@
 
 namespace
 {
+/** Fits a dialog to its content again when the window manager hands it back the size it had
+    before it was fitted: on a loaded machine the manager's answer to the window's first size can
+    come after the fitting. Only that one size is undone, never a size the learner or the screen
+    gives the window; it lives as long as the window. */
+class UnfittedSizeUndoer : private juce::ComponentListener
+{
+public:
+    UnfittedSizeUndoer(juce::DialogWindow& dialog, juce::Point<int> unfittedSize)
+        : window(dialog), unfitted(unfittedSize), fitted(dialog.getBounds().getSize())
+    {
+        window.addComponentListener(this);
+    }
+
+private:
+    void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized && window.getBounds().getSize() == unfitted && undone < mostUndos)
+        {
+            ++undone;
+            window.setSize(fitted.x, fitted.y);
+        }
+    }
+
+    void componentBeingDeleted(juce::Component&) override
+    {
+        window.removeComponentListener(this);
+        delete this;
+    }
+
+    // A bound against a window manager that insists.
+    static constexpr int mostUndos = 3;
+    juce::DialogWindow& window;
+    const juce::Point<int> unfitted, fitted;
+    int undone = 0;
+};
+
 /** The dialog of the options, the size its content was made. The framework sizes a dialog to its
     content with a title bar and border of its own drawn inside the window, then hands the frame to
     the window manager and keeps that size: the content grew by the frame it no longer has (8 x 34
@@ -23,8 +59,11 @@ juce::DialogWindow* createFittedDialog(juce::DialogWindow::LaunchOptions& option
 {
     const int width = options.content->getWidth(), height = options.content->getHeight();
     auto* window = options.create();
+    const auto unfitted = window->getBounds().getSize();
     window->setContentComponentSize(width, height);
     window->centreAroundComponent(options.componentToCentreAround, window->getWidth(), window->getHeight());
+    if (window->getBounds().getSize() != unfitted)
+        new UnfittedSizeUndoer(*window, unfitted);
     return window;
 }
 
