@@ -25,6 +25,17 @@ const double adjustmentSeconds[] = {0.05, 0.1, 0.2, 0.3, 0.5};
 } // namespace
 
 //==============================================================================
+bool CommandCenter::openOrTell(const juce::URL& address)
+{
+    if (openWithSystem(address))
+        return true;
+    const auto shown =
+        address.isLocalFile() ? address.getLocalFile().getFullPathName() : address.toString(true);
+    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),
+                                      TRANS("The system has no program that can open this:") + "\n" + shown);
+    return false;
+}
+
 CommandCenter::CommandCenter(CourseController* courseController)
     : controller(courseController), courseModel(&courseController->getCourseModel()),
       replayPlayer(std::make_unique<AudioDataPlayer>())
@@ -193,11 +204,11 @@ bool CommandCenter::performAppCommand(juce::CommandID commandID)
         popupAboutModalWindow();
         return true;
     case faq:
-        return openWithSystem(juce::URL(GlobalData::UserQuestion));
+        return openOrTell(juce::URL(GlobalData::UserQuestion));
     case helpDocument:
-        return openWithSystem(juce::URL(GlobalData::UserHelp));
+        return openOrTell(juce::URL(GlobalData::UserHelp));
     case shareAndDiscuss:
-        openWithSystem(juce::URL(GlobalData::WebForum));
+        openOrTell(juce::URL(GlobalData::WebForum));
         return true;
     default:
         return false;
@@ -331,7 +342,7 @@ void CommandCenter::browseTodayMobileDir()
     stopSentencePlayer();
     const auto dayFolder = DocumentManager::TodayMobileDir();
     if (dayFolder.isDirectory())
-        openWithSystem(juce::URL(dayFolder));
+        openOrTell(juce::URL(dayFolder));
     else
         juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, TRANS("Message"),
                                           TRANS("There is no audio file need to listen today."));

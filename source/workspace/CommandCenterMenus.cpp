@@ -62,7 +62,7 @@ void CommandCenter::popupSystemMenu()
                                      [](int result)
                                      {
                                          if (result == officialWebsiteItem)
-                                             openWithSystem(juce::URL(GlobalData::WebSite));
+                                             openOrTell(juce::URL(GlobalData::WebSite));
                                      });
 }
 

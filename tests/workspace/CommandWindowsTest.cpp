@@ -207,7 +207,7 @@ TEST_F(CommandWindowsTest, TodaysMobileFolderOpensOrItsAbsenceIsTold)
     EXPECT_EQ(opened, juce::StringArray(juce::URL(dayFolder).toString(false)));
 }
 
-TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheSystemTookThem)
+TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndTellWhenNoProgramTookThem)
 {
     const struct
     {
@@ -223,8 +223,19 @@ TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheS
         {
             accepts = accepted;
             opened.clear();
+            // A page no program takes is told, with its address.
+            ModalAnswerer answerer;
+            if (!accepted)
+                answerer.press(TRANS("OK"));
             EXPECT_EQ(perform(c.id), accepted || !c.reportsRefusal) << c.address;
+            answerer.expectDone();
             EXPECT_EQ(opened, juce::StringArray(c.address));
+            ASSERT_EQ(answerer.seen().size(), accepted ? 0u : 1u);
+            if (!accepted)
+            {
+                EXPECT_EQ(answerer.seen()[0].message,
+                          TRANS("The system has no program that can open this:") + "\n" + c.address);
+            }
         }
     }
 }
