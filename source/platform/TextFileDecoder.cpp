@@ -1,5 +1,6 @@
 #include "platform/TextFileDecoder.h"
 
+#include "platform/OutsideFile.h"
 #include <cerrno>
 #include <iconv.h>
 #include <uchardet/uchardet.h>
@@ -46,10 +47,10 @@ struct Converter
 };
 } // namespace
 
-juce::String TextFileDecoder::read(const juce::File& file)
+juce::String TextFileDecoder::read(const juce::File& file, juce::int64 maxBytes)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    if (!OutsideFile::read(file, maxBytes, bytes))
         return {};
     return decode(bytes);
 }
