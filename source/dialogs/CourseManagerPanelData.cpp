@@ -5,6 +5,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
+#include "platform/OutsideFile.h"
 #include "workspace/Main.h"
 
 namespace
@@ -20,7 +21,7 @@ std::optional<double> lengthOf(const juce::File& audio)
 {
     if (formatManager == nullptr)
         return std::nullopt;
-    std::unique_ptr<juce::AudioFormatReader> reader(formatManager->createReaderFor(audio));
+    std::unique_ptr<juce::AudioFormatReader> reader(OutsideFile::createAudioReader(*formatManager, audio));
     if (reader == nullptr || reader->sampleRate <= 0.0)
         return std::nullopt;
     return (double)reader->lengthInSamples / reader->sampleRate;

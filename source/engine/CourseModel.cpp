@@ -7,6 +7,7 @@
 #include "engine/GlobalData.h"
 #include "engine/SafeXml.h"
 #include "engine/SystemModel.h"
+#include "platform/OutsideFile.h"
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
 #include "workspace/sentences/LearnSentence.h"
@@ -140,7 +141,7 @@ bool CourseModel::loadCourseTextFile(const juce::File& file)
     const auto stem = file.getFileNameWithoutExtension();
     const auto audioFile = courseAudioFile(file, xml->getStringAttribute(AudioFile));
 
-    reader.reset(formatManager->createReaderFor(audioFile));
+    reader.reset(OutsideFile::createAudioReader(*formatManager, audioFile));
     if (reader == nullptr)
     {
         showLoadFailure(audioFile.getFullPathName() + lineBreak + lineBreak +
@@ -184,7 +185,7 @@ juce::File CourseModel::courseAudioFile(const juce::File& text, const juce::Stri
 
 bool CourseModel::loadWaveformFile(const juce::File& waveformFile)
 {
-    auto stream = waveformFile.createInputStream();
+    auto stream = OutsideFile::open(waveformFile, OutsideFile::anySize);
     if (stream == nullptr)
         return false;
     juce::GZIPDecompressorInputStream zlib(stream.release(), true,

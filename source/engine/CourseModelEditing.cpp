@@ -5,6 +5,7 @@
 #include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AutoSplitParser.h"
+#include "platform/OutsideFile.h"
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
 
@@ -68,7 +69,7 @@ juce::AudioFormatReader* CourseModel::createPrivateSentenceReader(int index) con
     // The course reader is also read by the sentence player's source, which may still be reading
     // ahead: the job reads a reader of its own.
     const auto audio = courseAudioFile(courseFile, getValue(-1, AudioFile).toString());
-    auto* own = formatManager->createReaderFor(audio);
+    auto* own = OutsideFile::createAudioReader(*formatManager, audio);
     if (own == nullptr)
         return nullptr;
     const int start = getInt(index, StartSamples);

@@ -4,6 +4,7 @@
 #include "engine/CourseModel.h"
 #include "engine/SafeXml.h"
 #include "platform/CheckedOggVorbisAudioFormat.h"
+#include "platform/OutsideFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -147,7 +148,7 @@ juce::Result checkSentences(const juce::XmlElement& course, juce::int64 lengthIn
 juce::Result checkWaveformFile(const juce::File& file, int numChannels, juce::int64 lengthInSamples)
 {
     const auto damaged = failure("the waveform file does not belong to the audio");
-    auto input = file.createInputStream();
+    auto input = OutsideFile::open(file, OutsideFile::anySize);
     if (input == nullptr)
         return damaged;
     juce::GZIPDecompressorInputStream zlib(input.get(), false, juce::GZIPDecompressorInputStream::zlibFormat);
@@ -192,7 +193,7 @@ juce::Result settle(const juce::File& staging, const juce::File& folder, const j
     int channels = 0;
     {
         CheckedOggVorbisAudioFormat ogg;
-        auto stream = audio.createInputStream();
+        auto stream = OutsideFile::open(audio, OutsideFile::anySize);
         std::unique_ptr<juce::AudioFormatReader> reader(
             stream != nullptr ? ogg.createReaderFor(stream.release(), true) : nullptr);
         if (reader == nullptr || reader->lengthInSamples <= 0 ||

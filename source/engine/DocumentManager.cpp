@@ -10,6 +10,7 @@
 #include "engine/SafeXml.h"
 #include "engine/SystemModel.h"
 #include "engine/WorkingSetStem.h"
+#include "platform/OutsideFile.h"
 
 #include <limits>
 
@@ -399,7 +400,7 @@ bool DocumentManager::archiveHoldsCourseText(const juce::File& courseText)
         return false;
     std::unique_ptr<juce::InputStream> stream(zip->createStreamForEntry(index));
     juce::MemoryBlock archived, text;
-    if (stream == nullptr || !courseText.loadFileAsData(text))
+    if (stream == nullptr || !OutsideFile::read(courseText, OutsideFile::largestCourseTextBytes, text))
         return false;
     stream->readIntoMemoryBlock(archived, (ssize_t)text.getSize() + 1);
     return archived == text;

@@ -5,6 +5,7 @@
 #include "engine/CourseTextNumbers.h"
 #include "engine/FileReplacement.h"
 #include "engine/WaveformFileWriter.h"
+#include "platform/OutsideFile.h"
 #include "workspace/Main.h"
 
 namespace
@@ -33,7 +34,7 @@ ExAudioFileReader::~ExAudioFileReader()
 
 bool ExAudioFileReader::createCourseFiles(bool withCourseText)
 {
-    reader.reset(formatManager->createReaderFor(audioFile));
+    reader.reset(OutsideFile::createAudioReader(*formatManager, audioFile));
     // A sample rate of 0 would make every later position a division by zero.
     if (reader == nullptr || reader->sampleRate <= 0.0 ||
         (double)reader->lengthInSamples / reader->sampleRate <= shortestAudioSeconds)

@@ -1,6 +1,7 @@
 #include "engine/FileReplacement.h"
 
 #include "engine/CheckedFileOutputStream.h"
+#include "platform/OutsideFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,9 +39,10 @@ juce::Result failureOf(const CheckedFileOutputStream::Outcome& outcome, bool ope
 
 bool writeCopy(const juce::File& source, const juce::File& copy)
 {
-    juce::FileInputStream in(source);
-    if (!in.openedOk())
+    const auto stream = OutsideFile::open(source, OutsideFile::anySize);
+    if (stream == nullptr)
         return false;
+    auto& in = *stream;
     copy.deleteFile();
     juce::FileOutputStream out(copy);
     if (!out.openedOk())

@@ -1,6 +1,7 @@
 #include "engine/PcmSampleLayout.h"
 
 #include "platform/CheckedPcmAudioFormat.h"
+#include "platform/OutsideFile.h"
 
 #include <cstring>
 
@@ -97,9 +98,10 @@ std::optional<PcmSampleLayout> readAiffFormat(juce::InputStream& in, juce::uint3
 
 std::optional<PcmSampleLayout> PcmSampleLayout::find(const juce::File& file, juce::AudioFormatReader& reader)
 {
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
+    const auto stream = OutsideFile::open(file, OutsideFile::anySize);
+    if (stream == nullptr)
         return std::nullopt;
+    auto& in = *stream;
     const auto layout = readHeader(in);
     if (!layout || !layout->describesTheSameAs(reader))
         return std::nullopt;

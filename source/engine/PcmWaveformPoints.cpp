@@ -1,6 +1,7 @@
 #include "engine/PcmWaveformPoints.h"
 
 #include "engine/WaveformPoint.h"
+#include "platform/OutsideFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,8 @@ PcmWaveformPoints::PcmWaveformPoints(const juce::File& file, const PcmSampleLayo
 {
     for (int i = 0; i < numWorkers(); ++i)
     {
-        streams.push_back(std::make_unique<juce::FileInputStream>(file));
-        opened = opened && streams.back()->openedOk();
+        streams.push_back(OutsideFile::open(file, OutsideFile::anySize));
+        opened = opened && streams.back() != nullptr;
     }
 }
 

@@ -43,7 +43,7 @@ private:
     juce::WaitableEvent& pointsReady;
     const int pointsPerPiece;
     const int numPieces;
-    std::vector<std::unique_ptr<juce::FileInputStream>> streams;
+    std::vector<std::unique_ptr<juce::InputStream>> streams;
     bool opened = true;
     std::atomic<int> nextPiece{0};
     std::atomic<bool> stopping{false};

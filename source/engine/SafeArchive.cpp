@@ -1,6 +1,7 @@
 #include "engine/SafeArchive.h"
 
 #include "engine/CheckedFileOutputStream.h"
+#include "platform/OutsideFile.h"
 
 #include <zlib.h>
 
@@ -95,9 +96,10 @@ struct CentralDirectory
 CentralDirectory readCentralDirectory(const juce::File& file)
 {
     CentralDirectory directory;
-    juce::FileInputStream in(file);
-    if (!in.openedOk() || in.getTotalLength() < 22)
+    const auto stream = OutsideFile::open(file, OutsideFile::anySize);
+    if (stream == nullptr || stream->getTotalLength() < 22)
         return directory;
+    auto& in = *stream;
 
     const auto tailStart = juce::jmax((juce::int64)0, in.getTotalLength() - endRecordSearchLength);
     juce::MemoryBlock tail;
@@ -297,7 +299,8 @@ std::unique_ptr<juce::ZipFile> SafeArchive::open(const juce::File& archive)
 {
     if (!archive.existsAsFile() || !readCentralDirectory(archive).found)
         return nullptr;
-    auto zip = std::make_unique<juce::ZipFile>(archive);
+    // Every entry's stream is opened through the same checks as the directory was.
+    auto zip = std::make_unique<juce::ZipFile>(new OutsideFileInputSource(archive));
     if (zip->getNumEntries() == 0)
         return nullptr;
     // The framework keeps an entry's name as the bytes it found; a name that ends inside a UTF-8

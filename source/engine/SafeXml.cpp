@@ -1,5 +1,6 @@
 #include "engine/SafeXml.h"
 
+#include "platform/OutsideFile.h"
 namespace
 {
 bool isValidUtf8WithoutZero(const juce::uint8* bytes, size_t size)
@@ -61,7 +62,7 @@ bool SafeXml::isParsable(const void* data, size_t size)
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    if (!OutsideFile::read(file, OutsideFile::largestCourseTextBytes, bytes))
         return nullptr;
     return parse(bytes);
 }

@@ -1,5 +1,6 @@
 #include "platform/AudioCdDiscs.h"
 
+#include "platform/OutsideFile.h"
 #include <cdio/cdio.h>
 
 #include <algorithm>
@@ -160,7 +161,8 @@ void AudioCdDiscs::writePlaceholders(const Disc& disc, const AudioCdDiscReader& 
         const auto file = disc.folder.getChildFile(trackFileName(track.number));
         const auto text = placeholderText(track.number, disc.source);
         wanted.add(file.getFileName());
-        if (!file.existsAsFile() || file.loadFileAsString() != text)
+        juce::MemoryBlock written;
+        if (!OutsideFile::read(file, text.getNumBytesAsUTF8() + 1, written) || written.toString() != text)
             file.replaceWithText(text);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/CueSheet.h"
 
+#include "platform/OutsideFile.h"
 #include <filesystem>
 
 namespace
@@ -24,11 +25,12 @@ juce::File CueSheet::dataFileOf(const juce::File& cueSheet)
 
 bool CueSheet::readFileLines(const juce::File& cueSheet, juce::Array<FileLine>& lines)
 {
-    if (cueSheet.getSize() > largestSheetBytes)
+    juce::MemoryBlock bytes;
+    if (!OutsideFile::read(cueSheet, largestSheetBytes, bytes))
         return false;
 
     juce::StringArray text;
-    text.addLines(cueSheet.loadFileAsString());
+    text.addLines(juce::String::createStringFromData(bytes.getData(), (int)bytes.getSize()));
     for (const auto& rawLine : text)
     {
         const auto line = rawLine.trim();
@@ -63,7 +65,7 @@ juce::Result CueSheet::check(const juce::File& cueSheet)
 
     juce::Array<FileLine> lines;
     if (!readFileLines(cueSheet, lines))
-        return juce::Result::fail("the cue sheet is too large to be one");
+        return juce::Result::fail("the cue sheet is no regular file, or too large to be one");
     if (lines.size() != 1)
         return juce::Result::fail("the cue sheet names " + juce::String(lines.size()) +
                                   " data files; exactly one is read");

@@ -17,6 +17,14 @@ juce::String SystemLauncher::uriFor(const juce::URL& address)
     return text;
 }
 
+juce::String SystemLauncher::escapeWholly(const juce::String& text)
+{
+    gchar* escaped = g_uri_escape_string(text.toRawUTF8(), nullptr, FALSE);
+    const auto result = juce::String::fromUTF8(escaped);
+    g_free(escaped);
+    return result;
+}
+
 bool SystemLauncher::open(const juce::URL& address)
 {
     const auto uri = uriFor(address);

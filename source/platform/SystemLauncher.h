@@ -18,4 +18,9 @@ public:
 
     /** The address GIO is given: a file URI for a local file, the URL's own text otherwise. */
     static juce::String uriFor(const juce::URL& address);
+
+    /** The text with every byte of its UTF-8 form percent-encoded except the unreserved
+        characters of an address (letters, digits, "-", ".", "_" and "~"), so that the text can
+        only ever be one piece of data inside an address, whatever it holds. */
+    static juce::String escapeWholly(const juce::String& text);
 };

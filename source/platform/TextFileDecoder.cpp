@@ -1,5 +1,7 @@
 #include "platform/TextFileDecoder.h"
 
+#include "platform/OutsideFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -125,10 +127,10 @@ struct Converter
 };
 } // namespace
 
-juce::String TextFileDecoder::read(const juce::File& file)
+juce::String TextFileDecoder::read(const juce::File& file, juce::int64 maxBytes)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    if (!OutsideFile::read(file, maxBytes, bytes))
         return {};
     return decode(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/OutsideFile.h"
 /** Reads a text file from elsewhere, whatever its encoding: UTF-8 (with or without a byte order
     mark) and UTF-16 (with a byte order mark, or without one when its zero bytes show it) are read
     as they are; anything else (GBK, GB18030,
@@ -15,8 +16,9 @@ class TextFileDecoder
 public:
     TextFileDecoder() = delete;
 
-    /** The file's text; empty when it can't be read. */
-    static juce::String read(const juce::File& file);
+    /** The file's text; empty when it can't be read, or when it is no regular file of at most
+        maxBytes (the text files from elsewhere that qZ reads are lyrics). */
+    static juce::String read(const juce::File& file, juce::int64 maxBytes = OutsideFile::largestLyricsBytes);
 
     /** The text that the bytes hold. */
     static juce::String decode(const juce::MemoryBlock& bytes);

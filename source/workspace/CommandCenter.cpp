@@ -26,6 +26,17 @@ const double adjustmentSeconds[] = {0.05, 0.1, 0.2, 0.3, 0.5};
 } // namespace
 
 //==============================================================================
+bool CommandCenter::openOrTell(const juce::URL& address)
+{
+    if (openWithSystem(address))
+        return true;
+    const auto shown =
+        address.isLocalFile() ? address.getLocalFile().getFullPathName() : address.toString(true);
+    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),
+                                      TRANS("The system has no program that can open this:") + "\n" + shown);
+    return false;
+}
+
 CommandCenter::CommandCenter(CourseController* courseController)
     : controller(courseController), courseModel(&courseController->getCourseModel()),
       replayPlayer(std::make_unique<AudioDataPlayer>())
@@ -332,7 +343,7 @@ void CommandCenter::browseTodayMobileDir()
     stopSentencePlayer();
     const auto dayFolder = DocumentManager::TodayMobileDir();
     if (dayFolder.isDirectory())
-        openWithSystem(juce::URL(dayFolder));
+        openOrTell(juce::URL(dayFolder));
     else
         juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, TRANS("Message"),
                                           TRANS("There is no audio file need to listen today."));
@@ -350,10 +361,5 @@ bool CommandCenter::openWebPage(const juce::String& address)
     // Written each time: the pages follow the interface language and come back when deleted. A
     // page that can't be written is still opened, in case an earlier one is there.
     HelpPages::write(systemModel != nullptr ? systemModel->language : 0);
-    if (openWithSystem(juce::URL(address)))
-        return true;
-    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, TRANS("Ah oh"),
-                                      TRANS("No web browser could open the page.") + "\r\n" +
-                                          juce::URL(address).getLocalFile().getFullPathName());
-    return false;
+    return openOrTell(juce::URL(address));
 }

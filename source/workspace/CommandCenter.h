@@ -125,6 +125,11 @@ public:
     /** Shows the right-click menu of that kind at the mouse position. */
     static void showRightClickMenu(PopupMenuType type);
 
+    /** Opens a web page, or a folder as a file URL, with the system's default handler; when no
+        handler takes it, tells the learner so in a message box. Every page and folder qZ opens
+        goes this way. */
+    static bool openOrTell(const juce::URL& address);
+
     /** The menus as they are shown, made of the command items of the global command manager. */
     static juce::PopupMenu createSystemMenu();
     static juce::PopupMenu createRightClickMenu(PopupMenuType type);

@@ -4,6 +4,7 @@
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
+#include "platform/OutsideFile.h"
 #include "workspace/BaseComponent.h"
 #include "workspace/CommandCenter.h"
 #include "workspace/CourseController.h"
@@ -229,7 +230,8 @@ bool MainComponent::openCdTrack(const juce::File& file)
 bool MainComponent::openAudioFile(const juce::File& file)
 {
     // Whether the format manager opens a reader is the test that this is audio at all.
-    const std::unique_ptr<juce::AudioFormatReader> reader(formatManager->createReaderFor(file));
+    const std::unique_ptr<juce::AudioFormatReader> reader(
+        OutsideFile::createAudioReader(*formatManager, file));
     if (reader == nullptr)
     {
         showBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),

@@ -10,32 +10,27 @@ TemporaryHome::TemporaryHome()
 {
     // Named by process and at random: tests run in parallel processes and must never share a home.
     folder.createDirectory();
-    if (const char* home = std::getenv("HOME"))
+    const std::pair<const char*, juce::String> pointed[] = {
+        {"HOME", {}}, {"XDG_DATA_HOME", ".local/share"}, {"XDG_CONFIG_HOME", ".config"}};
+    for (const auto& [name, below] : pointed)
     {
-        hadHome = true;
-        previousHome = home;
+        const char* value = std::getenv(name);
+        variables.push_back(
+            {name, value != nullptr, value != nullptr ? juce::String(value) : juce::String()});
+        const auto target = below.isEmpty() ? folder : folder.getChildFile(below);
+        setenv(name, target.getFullPathName().toRawUTF8(), 1);
     }
-    setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
-
-    // The desktop's data folder, and with it the trash, goes with the home.
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
-    {
-        hadDataHome = true;
-        previousDataHome = dataHome;
-    }
-    setenv("XDG_DATA_HOME", folder.getChildFile(".local/share").getFullPathName().toRawUTF8(), 1);
 }
 
 TemporaryHome::~TemporaryHome()
 {
-    if (hadHome)
-        setenv("HOME", previousHome.toRawUTF8(), 1);
-    else
-        unsetenv("HOME");
-    if (hadDataHome)
-        setenv("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    for (const auto& variable : variables)
+    {
+        if (variable.wasSet)
+            setenv(variable.name, variable.previous.toRawUTF8(), 1);
+        else
+            unsetenv(variable.name);
+    }
     folder.deleteRecursively();
 }
 

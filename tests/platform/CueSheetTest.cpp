@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 using juce::File;
@@ -82,6 +84,16 @@ TEST(CueSheet, TakesOnlyASheetThatNamesItsOwnWholeDataFileBesideIt)
         {"a sheet too large to be one",
          sheetNaming("FILE \"lesson.bin\" BINARY") + String::repeatedString("REM x\n", 20000), dataBeside,
          "too large"},
+        // Opening a pipe for reading waits for a writer: the check must not.
+        {"a pipe named like a sheet", "",
+         [dataBeside](const File& folder)
+         {
+             const auto sheet = folder.getChildFile("lesson.cue");
+             sheet.deleteFile();
+             ASSERT_EQ(mkfifo(sheet.getFullPathName().toRawUTF8(), 0600), 0);
+             dataBeside(folder);
+         },
+         "no regular file"},
     };
 
     for (const auto& c : cases)

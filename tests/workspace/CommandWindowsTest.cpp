@@ -245,8 +245,8 @@ TEST_F(CommandWindowsTest, TodaysMobileFolderOpensOrItsAbsenceIsTold)
 }
 
 // The web commands open qZ's own pages, written first into the data folder in the interface
-// language; when no browser takes a page, a box says so.
-TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheSystemTookThem)
+// language; when no browser takes a page, a box says so with the page's file.
+TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndTellWhenNoProgramTookThem)
 {
     const struct
     {
@@ -280,8 +280,9 @@ TEST_F(CommandWindowsTest, WebCommandsOpenTheirPagesAndFaqAndHelpTellWhetherTheS
                 if (!accepted)
                 {
                     ASSERT_EQ(answerer.seen().size(), 1u);
-                    EXPECT_TRUE(
-                        answerer.seen()[0].message.startsWith(TRANS("No web browser could open the page.")));
+                    EXPECT_EQ(answerer.seen()[0].message,
+                              TRANS("The system has no program that can open this:") + "\n" +
+                                  juce::URL(c.address).getLocalFile().getFullPathName());
                 }
                 EXPECT_EQ(opened, juce::StringArray(c.address));
 

@@ -15,6 +15,7 @@
 #include "workspace/panels/FilesBrowsePanel.h"
 
 #include "harness/AudioFixtures.h"
+#include "harness/Deadline.h"
 #include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
@@ -22,6 +23,8 @@
 #include "harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using juce::File;
 using juce::String;
@@ -227,6 +230,17 @@ TEST(MainWindowKeys, NewCourseIsOfferedOnlyWithoutACourseAndWithFewerDueCoursesT
     EXPECT_FALSE(offered());
 }
 
+namespace
+{
+/** A named pipe in the home folder. */
+File makePipe(const String& name)
+{
+    const auto pipe = homeFile(name);
+    EXPECT_EQ(mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0) << name;
+    return pipe;
+}
+} // namespace
+
 //==============================================================================
 TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
 {
@@ -266,12 +280,20 @@ TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
          upperCourseware,
          {{TRANS("Ah oh"), TRANS("Courseware load failed!") + "\r\n\r\n" + upperCourseware.getFullPathName(),
            Icon::InfoIcon}}},
+        // Opening a pipe for reading would wait for a writer for good.
+        {"a pipe named as audio", makePipe("pipe.wav"), {unrecognised}},
+        {"a pipe named as courseware",
+         makePipe("pipe.qzc"),
+         {{TRANS("Ah oh"),
+           TRANS("Courseware load failed!") + "\r\n\r\n" + homeFile("pipe.qzc").getFullPathName(),
+           Icon::InfoIcon}}},
         {"audio of 0.4 s",
          AudioFixtures::writeHomeTone("short.wav", 0.4),
          {{TRANS("Ah oh"), TRANS("Invalid audio file!"), Icon::InfoIcon},
           {TRANS("Ah oh"), TRANS("File load failed!"), Icon::WarningIcon}}},
     };
 
+    const Deadline deadline(60, "dropping each kind of file");
     for (const auto& c : cases)
     {
         ModalAnswerer answerer;

@@ -3,7 +3,11 @@
 #include "workspace/sentences/TextLabel.h"
 #include "engine/CourseModel.h"
 #include "harness/CommandWatcher.h"
+#include "harness/ModalAnswerer.h"
 #include "harness/OpenCourse.h"
+#include "harness/StandInBrowser.h"
+#include "harness/TemporaryHome.h"
+#include "workspace/CommandCenter.h"
 #include "workspace/sentences/PageSentence.h"
 
 #include <gtest/gtest.h>
@@ -236,29 +240,28 @@ TEST_F(TextLabelTest, LookUpsAndExercisesNeedASelection)
     }
 }
 
-TEST_F(TextLabelTest, LookUpOpensTheTrimmedSelectionEscapedAsAPath)
+TEST_F(TextLabelTest, LookUpOpensTheTrimmedSelectionWhollyEscaped)
 {
     const auto stored = utf8("say (don't) 好 now");
     openOneSentence(stored);
 
     std::vector<String> opened;
-    const auto savedOpener = Editor::openWebPage;
-    Editor::openWebPage = [&opened](const juce::URL& url)
+    const auto savedOpener = CommandCenter::openWithSystem;
+    CommandCenter::openWithSystem = [&opened](const juce::URL& url)
     {
         opened.push_back(url.toString(true));
         return true;
     };
 
-    // Round brackets and the apostrophe stay as they are; blanks and the Chinese character are
-    // escaped; the slashes of the address's tail are kept.
+    // Everything but letters, digits and "-._~" is escaped; the address's own slashes are kept.
     const struct
     {
         int item;
         const char* address;
     } cases[] = {
-        {Editor::firstTranslationItem, "https://translate.google.com/#auto/zh-CN/(don't)%20%E5%A5%BD"},
-        {Editor::secondTranslationItem, "https://fanyi.baidu.com/#en/zh/(don't)%20%E5%A5%BD"},
-        {Editor::encyclopediaItem, "https://en.wikipedia.org/wiki/(don't)%20%E5%A5%BD"},
+        {Editor::firstTranslationItem, "https://translate.google.com/#auto/zh-CN/%28don%27t%29%20%E5%A5%BD"},
+        {Editor::secondTranslationItem, "https://fanyi.baidu.com/#en/zh/%28don%27t%29%20%E5%A5%BD"},
+        {Editor::encyclopediaItem, "https://en.wikipedia.org/wiki/%28don%27t%29%20%E5%A5%BD"},
     };
     for (const auto& c : cases)
     {
@@ -269,8 +272,64 @@ TEST_F(TextLabelTest, LookUpOpensTheTrimmedSelectionEscapedAsAPath)
         EXPECT_TRUE(field.isBeingEdited()) << "a look-up leaves the editor open";
         field.hideEditor(true);
     }
-    Editor::openWebPage = savedOpener;
+    CommandCenter::openWithSystem = savedOpener;
 
     EXPECT_EQ(course.textOf(0, CourseModel::EnglishText), stored);
     EXPECT_EQ(timesPerformed(joinOrExitReview), 0);
+}
+
+TEST_F(TextLabelTest, LookUpsReachTheDefaultBrowserAsDataAndRunNoCommand)
+{
+    // Registered before anything asks GIO for an application.
+    const StandInBrowser browser;
+    const auto markers = makeScratchFolder("markers");
+    const auto marker = [&markers](const char* name) { return markers.getChildFile(name).getFullPathName(); };
+
+    // Each selection would run a command, or cut the address short, if it reached a shell or
+    // were put into the address as it stands.
+    const String selections[] = {
+        "Look up $(touch$IFS'" + marker("dollar") + "') on the web",
+        "`touch " + marker("backtick") + "` and \"double\" 'single'",
+        "a; touch " + marker("semicolon") + " | touch " + marker("pipe") + " & touch " + marker("amp"),
+        "first line\ntouch " + marker("newline"),
+        "#anchor ?q=1&x=%41 100% +plus",
+        utf8("中文 測試，好"),
+    };
+    String text;
+    std::vector<juce::Range<int>> ranges;
+    for (const auto& selection : selections)
+    {
+        ranges.push_back(juce::Range<int>::withStartAndLength(text.length(), selection.length()));
+        text << selection << " | ";
+    }
+    openOneSentence(text);
+
+    const String bases[] = {"https://translate.google.com/#auto/zh-CN/", "https://fanyi.baidu.com/#en/zh/",
+                            "https://en.wikipedia.org/wiki/"};
+    const int items[] = {Editor::firstTranslationItem, Editor::secondTranslationItem,
+                         Editor::encyclopediaItem};
+    for (int service = 0; service < 3; ++service)
+    {
+        for (size_t i = 0; i < ranges.size(); ++i)
+        {
+            browser.clear();
+            ModalAnswerer none;
+            auto& field = course.page(0).getTextField(true);
+            auto& editor = openEditor(field, {}, ranges[i]);
+            ASSERT_EQ(editor.getHighlightedText(), selections[i]);
+            editor.performPopupMenuAction(items[service]);
+            field.hideEditor(true);
+            none.expectDone();
+
+            const auto address = browser.waitForAddress(10000);
+            EXPECT_EQ(markers.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0)
+                << "a command in this selection ran: " << selections[i];
+            ASSERT_TRUE(address.startsWith(bases[service])) << address;
+            const auto tail = address.substring(bases[service].length());
+            EXPECT_TRUE(
+                tail.containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"))
+                << tail;
+            EXPECT_EQ(juce::URL::removeEscapeChars(tail), selections[i]);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDataPlayer.h"
 
 #include "engine/audio/AudioDeviceCheck.h"
+#include "platform/OutsideFile.h"
 #include "workspace/Main.h"
 
 namespace
@@ -63,7 +64,7 @@ void AudioDataPlayer::setAudioSource(juce::AudioFormatReader* reader)
 
 void AudioDataPlayer::setAudioSource(const juce::File& file)
 {
-    setAudioSource(formatManager != nullptr ? formatManager->createReaderFor(file) : nullptr);
+    setAudioSource(formatManager != nullptr ? OutsideFile::createAudioReader(*formatManager, file) : nullptr);
 }
 
 bool AudioDataPlayer::start()

@@ -1,5 +1,6 @@
 #include "workspace/sentences/TextLabel.h"
 
+#include "platform/SystemLauncher.h"
 #include "workspace/CommandCenter.h"
 #include "workspace/Main.h"
 #include "workspace/sentences/PageSentence.h"
@@ -67,9 +68,6 @@ void writeExercise(PageSentence& block, const juce::String& foreign, const juce:
 } // namespace
 
 //==============================================================================
-std::function<bool(const juce::URL&)> TextLabel::TextEditorWithMenu::openWebPage = [](const juce::URL& url)
-{ return url.launchInDefaultBrowser(); };
-
 TextLabel::TextEditorWithMenu::TextEditorWithMenu(TextLabel& ownerLabel) : owner(ownerLabel) {}
 
 TextLabel::TextEditorWithMenu::~TextEditorWithMenu() = default;
@@ -104,11 +102,13 @@ bool TextLabel::TextEditorWithMenu::keyPressed(const juce::KeyPress& key)
 
 juce::URL TextLabel::TextEditorWithMenu::lookUpAddress(int menuItemId, const juce::String& selectedText)
 {
-    // Escaped as a path, not as a parameter: the services read the text from the address's tail.
+    // The services read the text from the address's tail. Every character but the unreserved
+    // ones is escaped, so the text stays one piece of data (a "#", "?" or "/" in it starts no
+    // new part of the address) whatever a lyrics or courseware file put into it.
     // Made without parsing: a parsed address moves everything after '#' into an anchor and
     // escapes its slashes again, which the translation services don't read.
     return juce::URL::createWithoutParsing(juce::String(baseAddressFor(menuItemId)) +
-                                           juce::URL::addEscapeChars(selectedText, false, true));
+                                           SystemLauncher::escapeWholly(selectedText));
 }
 
 void TextLabel::TextEditorWithMenu::performPopupMenuAction(int menuItemId)
@@ -118,7 +118,7 @@ void TextLabel::TextEditorWithMenu::performPopupMenuAction(int menuItemId)
     const auto selected = getHighlightedText().trim();
     if (isLookUp(menuItemId))
     {
-        openWebPage(lookUpAddress(menuItemId, selected));
+        CommandCenter::openOrTell(lookUpAddress(menuItemId, selected));
         return;
     }
     if (menuItemId != clozeItem && menuItemId != transcribeItem)

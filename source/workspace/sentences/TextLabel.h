@@ -2,8 +2,6 @@
 
 #include "workspace/WordSelectingTextEditor.h"
 
-#include <functional>
-
 class PageSentence;
 
 /** A one-line text field of a page block (or one of its faint markers). Presses and releases go
@@ -37,9 +35,6 @@ public:
 
         /** The page a web look-up item opens for a selection (already trimmed). */
         static juce::URL lookUpAddress(int menuItemId, const juce::String& selectedText);
-
-        /** Opens a web page in the default browser. Tests replace it so that no browser starts. */
-        static std::function<bool(const juce::URL&)> openWebPage;
 
     private:
         TextLabel& owner;

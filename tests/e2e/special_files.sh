@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Files that are not what their names say, chosen as a learner chooses a recording: lyrics that
+# are a pipe beside a recording are passed over and the course is made without them; a pipe
+# chosen as the recording is refused with a message and qZ goes on working. Opening a pipe for
+# reading waits for a writer: either would freeze qZ for good if it were opened as a file.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+app="$1"
+qz_make_home
+
+recording="$HOME/lesson.wav"
+qz_write_tones "$recording" 3 2
+mkfifo "$HOME/lesson.lrc" || qz_fail "mkfifo failed"
+mkfifo "$HOME/pipe.wav" || qz_fail "mkfifo failed"
+
+learning_title_pattern='^qZ - lesson \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\.\.\.|学习中\.\.\.)$'
+
+qz_start "$app"
+main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+
+# The pipe as the recording: the boxes of any file that is no audio ("Invalid audio file!", then
+# "File load failed!"), and qZ stays usable.
+qz_open_recording "$main_window" "$HOME/pipe.wav"
+for titles in "Ah oh:啊哦" "Message:消息"; do
+    box="$(qz_wait_titled 30 "${titles%%:*}" "${titles##*:}")" || qz_fail "choosing a pipe as the recording showed no \"${titles%%:*}\" box"
+    qz_screenshot qz-pipe-recording-refused
+    qz_activate "$box"
+    xdotool key Return
+    for (( i = 0; i < 50; i++ )); do qz_wait_titled 0 "${titles%%:*}" "${titles##*:}" >/dev/null || break; sleep 0.1; done
+    qz_wait_titled 0 "${titles%%:*}" "${titles##*:}" >/dev/null && qz_fail "the \"${titles%%:*}\" box did not close on Return"
+done
+[ "$(qz_main_window_title)" = "qZ" ] || qz_fail "the title reads \"$(qz_main_window_title)\" after the refusal"
+
+# The recording beside lyrics that are a pipe: the course is made of the recording alone.
+qz_open_recording "$main_window" "$recording"
+qz_wait_main_title "$learning_title_pattern" 30 || qz_fail "the course beside pipe lyrics did not open: \"$(qz_main_window_title)\""
+course_text="$(qz_course_text)"
+[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+sentences="$(grep -o '<SENTENCE ' "$course_text" | wc -l)"
+[ "$sentences" -eq 1 ] || qz_fail "the course holds $sentences sentences instead of one over the whole recording"
+qz_screenshot qz-pipe-lyrics-passed-over
+
+qz_quit "$main_window"
+echo "PASS"
