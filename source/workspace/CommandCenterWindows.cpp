@@ -14,6 +14,11 @@
 
 namespace
 {
+juce::Point<int> sizeOf(const juce::Component& component)
+{
+    return {component.getWidth(), component.getHeight()};
+}
+
 /** Fits a dialog to its content again when the window manager hands it back the size it had
     before it was fitted: on a loaded machine the manager's answer to the window's first size can
     come after the fitting. Only that one size is undone, never a size the learner or the screen
@@ -22,7 +27,7 @@ class UnfittedSizeUndoer : private juce::ComponentListener
 {
 public:
     UnfittedSizeUndoer(juce::DialogWindow& dialog, juce::Point<int> unfittedSize)
-        : window(dialog), unfitted(unfittedSize), fitted(dialog.getBounds().getSize())
+        : window(dialog), unfitted(unfittedSize), fitted(sizeOf(dialog))
     {
         window.addComponentListener(this);
     }
@@ -30,7 +35,7 @@ public:
 private:
     void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
     {
-        if (wasResized && window.getBounds().getSize() == unfitted && undone < mostUndos)
+        if (wasResized && sizeOf(window) == unfitted && undone < mostUndos)
         {
             ++undone;
             window.setSize(fitted.x, fitted.y);
@@ -59,10 +64,10 @@ juce::DialogWindow* createFittedDialog(juce::DialogWindow::LaunchOptions& option
 {
     const int width = options.content->getWidth(), height = options.content->getHeight();
     auto* window = options.create();
-    const auto unfitted = window->getBounds().getSize();
+    const auto unfitted = sizeOf(*window);
     window->setContentComponentSize(width, height);
     window->centreAroundComponent(options.componentToCentreAround, window->getWidth(), window->getHeight());
-    if (window->getBounds().getSize() != unfitted)
+    if (sizeOf(*window) != unfitted)
         new UnfittedSizeUndoer(*window, unfitted);
     return window;
 }
