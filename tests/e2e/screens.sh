@@ -73,10 +73,16 @@ check_screen() { # size, dpi
         sleep 1
         check_inside "$main" main "$width" "$height"
         # The maximised main window is filled to its bottom edge by the status bar (dark), not
-        # by the window's light grey background.
-        local bottom_pixel
-        bottom_pixel="$(qz_pixel $((X + 5)) $((Y + HEIGHT - 2)))"
-        [ "$bottom_pixel" != d3d3d3 ] || qz_fail "at $dpi dpi the main window's content ends above its bottom edge"
+        # by the window's light grey background, once the window manager's maximise has landed
+        # (late on a loaded machine).
+        local i
+        for (( i = 0; i < 100; i++ )); do
+            qz_locate "$main"
+            [ "$(qz_pixel $((X + 5)) $((Y + HEIGHT - 2)))" != d3d3d3 ] && break
+            sleep 0.2
+        done
+        [ "$(qz_pixel $((X + 5)) $((Y + HEIGHT - 2)))" != d3d3d3 ] \
+            || qz_fail "at $dpi dpi the main window's content ends above its bottom edge"
         qz_screenshot "qz-screens-$size-$dpi-main"
 
         # Each window, the key that opens it and the size of the fixed-size ones in the
