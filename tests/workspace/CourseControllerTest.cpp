@@ -8,6 +8,7 @@
 #include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
 #include "engine/audio/AudioDataPlayer.h"
+#include "workspace/BaseComponent.h"
 #include "workspace/CommandCenter.h"
 #include "workspace/Main.h"
 #include "workspace/MainComponent.h"
@@ -160,6 +161,11 @@ TEST(CourseControllerLoad, TheZoomStopsAtItsMaximumForACourseTooShortToFillTheSt
     EXPECT_DOUBLE_EQ(GlobalData::widthZoomFactor, ThumbsContainer::maximumZoom);
     EXPECT_LT(workspace.main().getThumbsContainer()->getAllThumbsWidth(),
               workspace.main().getThumbsViewport().getMaximumVisibleWidth());
+
+    // A wider window, as when the window manager's answer comes after the course opened: the
+    // strip still can't be filled, and the zoom stays at its maximum.
+    workspace.layOut(workspace.base().getWidth() + 400, workspace.base().getHeight());
+    EXPECT_DOUBLE_EQ(GlobalData::widthZoomFactor, ThumbsContainer::maximumZoom);
 }
 
 TEST(CourseControllerLoad, TheOpenDialogTakesEachKindOfFileToItsRoad)

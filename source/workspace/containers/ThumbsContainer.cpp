@@ -189,7 +189,10 @@ void ThumbsContainer::parentSizeChanged()
     if (getWidth() < 2 || views.isEmpty())
         GlobalData::widthZoomFactor = 1.0;
     else if (getWidth() <= visible || GlobalData::widthZoomFactor <= minimumZoom)
-        GlobalData::widthZoomFactor *= (double)visible / getWidth();
+        // Never past the maximum that zooming keeps: a course too short to fill the strip at
+        // the maximum stays there when the window grows.
+        GlobalData::widthZoomFactor =
+            juce::jmin(maximumZoom, GlobalData::widthZoomFactor * (double)visible / getWidth());
     resized();
 }
 
