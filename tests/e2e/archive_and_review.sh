@@ -30,7 +30,7 @@ answer_box() {
     sleep 0.5
     boxes=$(( boxes + 1 ))
     qz_screenshot "qz-archive-box-$boxes"
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
     xdotool key Return
     for (( i = 0; i < 100; i++ )); do
         xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box" || return 0

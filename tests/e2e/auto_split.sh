@@ -31,7 +31,7 @@ saved_sentences() {
 press_and_expect() {
     local expected="$1" key="$2" presses="${3:-1}" attempt i
     for (( attempt = 0; attempt < presses; attempt++ )); do
-        xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+        timeout 10 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
         sleep 0.3
         qz_press "$main_window" "$key"
         for (( i = 0; i < 200 / presses; i++ )); do

@@ -80,7 +80,7 @@ for (( round = 0; round < 4; round++ )); do
     for (( attempt = 0; attempt < 3; attempt++ )); do
         sleep 0.5
         qz_wait_titled 0 "${confirm_titles[@]}" >/dev/null || break
-        xdotool windowactivate --sync "$box" >/dev/null 2>&1
+        timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
         qz_press "$box" Return
         qz_wait_main_title '^qZ$' 3 && break 2
     done

@@ -32,7 +32,7 @@ open_preferences() {
     local attempt i id=""
     for (( attempt = 0; attempt < 3; attempt++ )); do
         [ -n "$id" ] && break
-        xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
+        timeout 10 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
         sleep 0.5
         # Typed as real keys into the active window: keys sent to a window directly leave the
         # framework believing Ctrl is still held once another window has the focus.

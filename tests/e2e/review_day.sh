@@ -77,7 +77,7 @@ box="$(qz_wait_titled 15 "${congratulation_titles[@]}")" \
     || { qz_screenshot qz-review-no-box; qz_fail "no \"Congratulations!\" box after the last answer"; }
 sleep 0.5
 qz_screenshot qz-review-day-done
-xdotool windowactivate --sync "$box" >/dev/null 2>&1
+timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
 xdotool key Escape
 for (( i = 0; i < 50; i++ )); do
     qz_wait_titled 0 "${congratulation_titles[@]}" >/dev/null || break

@@ -32,7 +32,7 @@ trap cleanup_all EXIT
 
 # The output ports connected to the private server's playback ports: only qZ has any there.
 qz_connected_ports() {
-    jack_lsp -s "$server" -c 2>/dev/null \
+    timeout 5 jack_lsp -s "$server" -c 2>/dev/null \
         | awk '/^[^ \t]/ {port=$0; next} port !~ /^system:/ && /system:playback/ {print port}' | sort -u
 }
 
@@ -43,7 +43,7 @@ ah_oh_box() {
 
 close_box() {
     local box="$1" i
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
     qz_press "$box" Return
     for (( i = 0; i < 100; i++ )); do xdotool getwindowname "$box" >/dev/null 2>&1 || return 0; sleep 0.1; done
     qz_fail "the box did not close on Return"

@@ -205,7 +205,7 @@ qz_start_with_course() {
 # closes; false when it is still there.
 qz_type_into_chooser() {
     local chooser="$1" path="$2" attempt i
-    xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || return 0
+    timeout 10 xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || return 0
     qz_click_file_name_box "$chooser"
     sleep 0.3
     xdotool key ctrl+a BackSpace
@@ -216,7 +216,7 @@ qz_type_into_chooser() {
     # file, but on some runs the first Return opens it at once. Return is pressed only while the
     # chooser is still there: one too many would reach the main window and open a text editor.
     for (( attempt = 0; attempt < 2; attempt++ )); do
-        xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || return 0
+        timeout 10 xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || return 0
         xdotool key Return
         for (( i = 0; i < 20; i++ )); do
             qz_wait_titled 0 "${qz_chooser_titles[@]}" >/dev/null || return 0
