@@ -254,9 +254,11 @@ TEST_F(ColourBlockTest, StaysOpenWhenItsOwnerMovesWhileThePointerIsOverTheBox)
         auto* box = findCallOut();
         ASSERT_NE(box, nullptr);
         const auto boxArea = box->getScreenBounds();
-        juce::Desktop::setMousePosition(c.overTheBox
-                                            ? boxArea.getCentre()
-                                            : juce::Point<int>(boxArea.getX() - 40, window.getScreenY() + 5));
+        // Beside the box on whichever side has room on the screen: a point left of a box at the
+        // screen's left edge would be put back onto the box.
+        const int besideX = boxArea.getX() >= 60 ? boxArea.getX() - 40 : boxArea.getRight() + 40;
+        juce::Desktop::setMousePosition(c.overTheBox ? boxArea.getCentre()
+                                                     : juce::Point<int>(besideX, window.getScreenY() + 5));
         settle();
         window.setTopLeftPosition(window.getX() + 30, window.getY() + 10);
         if (c.staysOpen)
@@ -264,7 +266,8 @@ TEST_F(ColourBlockTest, StaysOpenWhenItsOwnerMovesWhileThePointerIsOverTheBox)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
         else
             OpenCourse::pumpUntil([] { return findCallOut() == nullptr; }, patienceMs);
-        EXPECT_EQ(findCallOut() != nullptr, c.staysOpen);
+        EXPECT_EQ(findCallOut() != nullptr, c.staysOpen) << "box at " << boxArea.toString() << ", pointer at "
+                                                         << juce::Desktop::getMousePosition().toString();
         if (auto* left = findCallOut())
         {
             // Escape still closes it, wherever the pointer is.
