@@ -60,7 +60,7 @@ click_twice() {
 # Where the box and the pointer are now, and where the box was when it opened: for a failure.
 where_now() {
     local pointer
-    pointer="$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)"
+    pointer="$(xdotool getmouselocation 2>/dev/null)"; pointer="$pointer focus $(xdotool getwindowfocus 2>/dev/null) prefs $prefs"
     echo "box content opened at $BX,$BY; box window now $(xwininfo -id "$BOX" 2>/dev/null | awk '/Absolute upper-left/ {printf "%s ", $4}'); pointer $pointer"
 }
 
