@@ -1,10 +1,13 @@
 #include "dialogs/LastingCallOutBox.h"
 
+#include "platform/X11Desktop.h"
+
 namespace
 {
 /** What the framework's asynchronous launch does for its own box: keeps the content and the box
     for as long as the box is modal, and is deleted with them by the modal manager when it ends.
-    Like the framework's, it closes the box once the program has gone to the background. */
+    Like the framework's, it closes the box once the program has gone to the background, but not
+    while the keyboard is merely on no window (see timerCallback). */
 class LaunchedBox : public juce::ModalComponentManager::Callback, private juce::Timer
 {
 public:
@@ -24,8 +27,17 @@ public:
 private:
     void timerCallback() override
     {
-        if (!juce::Process::isForegroundProcess())
+        if (juce::Process::isForegroundProcess())
+            return;
+        // The framework counts the program as in the background as soon as one of its windows
+        // loses the keyboard, also when it goes to no window at all: as the window manager hands
+        // it between the box and the window it blocks, which on a busy machine takes a while, or
+        // for good, as after a click inside the box. The box closes only when another program
+        // has the keyboard; otherwise it takes the keyboard back, so that Escape reaches it.
+        if (X11Desktop::keyboardIsWithAnotherProgram())
             box.dismiss();
+        else
+            X11Desktop::giveKeyboardTo(box);
     }
 
     static constexpr int backgroundCheckMilliseconds = 200;

@@ -18,6 +18,17 @@ namespace
     return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
 
+/** The window by which the window manager names itself. Openbox puts the keyboard there when it
+    gives it to no window. */
+::Window windowManagerWindow(::Display* display, ::Window root)
+{
+    const juce::XWindowSystemUtilities::GetXProperty property(
+        display, root, atomNamed(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, false, XA_WINDOW);
+    if (!property.success || property.numItems != 1 || property.data == nullptr)
+        return 0;
+    return *reinterpret_cast<const ::Window*>(property.data);
+}
+
 /** The modifier bit that X gives the left Alt key, found as the framework finds it: X has no fixed
     bit for Alt. Zero when no modifier holds the key. */
 unsigned int altMaskOf(::Display* display)
@@ -113,6 +124,41 @@ void X11Desktop::giveKeyboardTo(juce::Component& window)
     juce::XWindowSystemUtilities::ScopedXLock lock;
     juce::X11Symbols::getInstance()->xSetInputFocus(display, (::Window)peer->getNativeHandle(),
                                                     RevertToParent, CurrentTime);
+}
+
+bool X11Desktop::keyboardIsWithAnotherProgram()
+{
+    auto* display = displayOrNull();
+    if (display == nullptr)
+        return false;
+
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window focus = 0;
+    int revertTo = 0;
+    x->xGetInputFocus(display, &focus, &revertTo);
+    const ::Window root = x->xRootWindow(display, x->xDefaultScreen(display));
+    if (focus == None || focus == PointerRoot || focus == root || focus == windowManagerWindow(display, root))
+        return false;
+
+    // The focus may lie on a window inside one of ours.
+    for (::Window w = focus; w != 0 && w != root;)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* peer = desktop.getComponent(i)->getPeer())
+                if ((::Window)peer->getNativeHandle() == w)
+                    return false;
+
+        ::Window treeRoot = 0, parent = 0, *children = nullptr;
+        unsigned int numChildren = 0;
+        if (x->xQueryTree(display, w, &treeRoot, &parent, &children, &numChildren) == 0)
+            return false;
+        if (children != nullptr)
+            x->xFree(children);
+        w = parent;
+    }
+    return true;
 }
 
 bool X11Desktop::heldModifierKeys(int& flags)

@@ -28,6 +28,12 @@ public:
     /** Gives the keyboard to a shown window now, without waiting for the window manager. */
     static void giveKeyboardTo(juce::Component& window);
 
+    /** Whether the keyboard is held by a window of another program now. False while it is on a
+        window of qZ, and while it is on no window at all (or on the window manager's own, where
+        openbox puts it then), as for a moment when the window manager moves it between two
+        windows of qZ; false too when X can't be asked. */
+    static bool keyboardIsWithAnotherProgram();
+
     /** The Shift, Ctrl and Alt keys that X reports held now, as the framework's modifier flags;
         false when X can't be asked. */
     static bool heldModifierKeys(int& flags);

@@ -34,6 +34,22 @@ wait_swatch_change() {
     return 1
 }
 
+# Waits up to 10 s for the swatch of row $1 to show the same colour at three reads in a row;
+# prints it.
+wait_swatch_settled() {
+    local colour previous="" same=0 i
+    for (( i = 0; i < 50; i++ )); do
+        colour="$(swatch_colour "$1")"
+        if [ "$colour" = "$previous" ]; then
+            (( ++same >= 2 )) && { echo "$colour"; return 0; }
+        else
+            same=0 previous="$colour"
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
 # After an adjustment $2 of row $1, the box must still be open a moment later, and the swatch must
 # show another colour than $3; sets COLOUR to the one it shows.
 expect_adjusted() {
@@ -60,7 +76,7 @@ click_twice() {
 # Where the box and the pointer are now, and where the box was when it opened: for a failure.
 where_now() {
     local pointer
-    pointer="$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)"
+    pointer="$(xdotool getmouselocation 2>/dev/null)"; pointer="$pointer focus $(xdotool getwindowfocus 2>/dev/null) prefs $prefs"
     echo "box content opened at $BX,$BY; box window now $(xwininfo -id "$BOX" 2>/dev/null | awk '/Absolute upper-left/ {printf "%s ", $4}'); pointer $pointer"
 }
 
@@ -119,8 +135,11 @@ for step in 1 2 3 4 5; do
 done
 xdotool mouseup 1
 expect_adjusted $row "a drag in the colour space" "$before"
-dragged="$COLOUR"
-read -r x y <<< "$(space_point 350 200)"
+# The first change seen may be one of the drag's steps, which a busy qZ handles late: the drag's
+# colour is the one the swatch keeps.
+dragged="$(wait_swatch_settled $row)" || qz_fail "row $row: the swatch kept changing after the drag"
+# A move elsewhere, with no button held, must leave it.
+read -r x y <<< "$(space_point 60 250)"
 xdotool mousemove "$x" "$y"
 sleep 0.3
 [ "$(swatch_colour $row)" = "$dragged" ] || qz_fail "row $row: moving after the drag changed the swatch"
