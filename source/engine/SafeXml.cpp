@@ -51,12 +51,35 @@ bool hasNoLaterInstruction(const juce::uint8* bytes, size_t size)
             return false;
     return true;
 }
+/** No character reference ("&#65;", "&#x41;") that the text ends inside: the framework's parser
+    steps over the character that ends a reference, also over the end of the text, and then reads
+    past its buffer. */
+bool hasNoReferenceCutOffByTheEnd(const juce::uint8* bytes, size_t size)
+{
+    for (size_t i = 0; i + 1 < size; ++i)
+    {
+        if (bytes[i] != '&' || bytes[i + 1] != '#')
+            continue;
+        auto k = i + 2;
+        const bool hex = k < size && (bytes[k] == 'x' || bytes[k] == 'X');
+        if (hex)
+            ++k;
+        while (k < size && (hex ? juce::CharacterFunctions::getHexDigitValue(bytes[k]) >= 0
+                                : (bytes[k] >= '0' && bytes[k] <= '9')))
+            ++k;
+        if (k >= size)
+            return false;
+        i = k - 1;
+    }
+    return true;
+}
 } // namespace
 
 bool SafeXml::isParsable(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
-    return isValidUtf8WithoutZero(bytes, size) && hasNoLaterInstruction(bytes, size);
+    return isValidUtf8WithoutZero(bytes, size) && hasNoLaterInstruction(bytes, size) &&
+           hasNoReferenceCutOffByTheEnd(bytes, size);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)

@@ -25,11 +25,22 @@ TEST(SafeXmlTest, OnlyTextTheFrameworksParserCanTakeIsParsed)
         bool parses;
     } cases[] = {
         {"a course text as qZ writes it", bytesOf(course), true},
-        {"an instruction inside an element, followed by text", bytesOf("<?" "?><S><?" "?>>"), false},
+        {"an instruction inside an element, followed by text",
+         bytesOf("<?"
+                 "?><S><?"
+                 "?>>"),
+         false},
         {"an instruction after the declaration", bytesOf("<?xml version=\"1.0\"?><A/><?x?>"), false},
-        {"text ending inside a UTF-8 sequence", withBytes("<?" "?><E e=\"\">", {0xff}), false},
+        {"text ending inside a UTF-8 sequence",
+         withBytes("<?"
+                   "?><E e=\"\">",
+                   {0xff}),
+         false},
         {"a zero byte", withBytes("<A b=\"", {0, '"', '/', '>'}), false},
         {"a lone continuation byte", withBytes("<A b=\"", {0x80, '"', '/', '>'}), false},
+        {"a hexadecimal reference cut off by the end", bytesOf("<E>&#X"), false},
+        {"a decimal reference cut off by the end", bytesOf("<E>a&#12"), false},
+        {"references ended as the writer ends them", bytesOf("<E a=\"&#10;&#x41;\">&#65;</E>"), true},
     };
     for (const auto& c : cases)
     {
