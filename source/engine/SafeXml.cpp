@@ -1,6 +1,8 @@
 #include "engine/SafeXml.h"
 
 #include "platform/OutsideFile.h"
+
+#include <cstring>
 namespace
 {
 bool isValidUtf8WithoutZero(const juce::uint8* bytes, size_t size)
@@ -51,25 +53,47 @@ bool hasNoLaterInstruction(const juce::uint8* bytes, size_t size)
             return false;
     return true;
 }
-/** No character reference ("&#65;", "&#x41;") that the text ends inside: the framework's parser
-    steps over the character that ends a reference, also over the end of the text, and then reads
-    past its buffer. */
-bool hasNoReferenceCutOffByTheEnd(const juce::uint8* bytes, size_t size)
+/** Every "&" starts a reference as qZ's own writer writes them: one of the five named ones, or a
+    character given by its decimal or hexadecimal number (not zero, not past the last character of
+    Unicode), ended by ";". The framework's
+    parser reads past its buffer over others: it steps over the character that ends a reference,
+    also over the end of the text, and parses what an unknown reference names as elements of its
+    own. */
+bool hasOnlyWellFormedReferences(const juce::uint8* bytes, size_t size)
 {
-    for (size_t i = 0; i + 1 < size; ++i)
+    static const char* const named[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+    constexpr juce::int64 lastCharacter = 0x10ffff;
+    for (size_t i = 0; i < size; ++i)
     {
-        if (bytes[i] != '&' || bytes[i + 1] != '#')
+        if (bytes[i] != '&')
             continue;
-        auto k = i + 2;
-        const bool hex = k < size && (bytes[k] == 'x' || bytes[k] == 'X');
+        const auto* rest = reinterpret_cast<const char*>(bytes + i + 1);
+        const auto left = size - i - 1;
+        bool known = false;
+        for (const auto* name : named)
+            known = known || (left >= std::strlen(name) && std::strncmp(rest, name, std::strlen(name)) == 0);
+        if (known)
+            continue;
+        if (left < 3 || rest[0] != '#')
+            return false;
+        size_t k = 1;
+        const bool hex = rest[k] == 'x' || rest[k] == 'X';
         if (hex)
             ++k;
-        while (k < size && (hex ? juce::CharacterFunctions::getHexDigitValue(bytes[k]) >= 0
-                                : (bytes[k] >= '0' && bytes[k] <= '9')))
-            ++k;
-        if (k >= size)
+        bool digits = false;
+        juce::int64 character = 0;
+        for (; k < left && rest[k] != ';'; ++k)
+        {
+            const int digit =
+                hex ? juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)(juce::uint8)rest[k])
+                    : (rest[k] >= '0' && rest[k] <= '9' ? rest[k] - '0' : -1);
+            character = character * (hex ? 16 : 10) + digit;
+            if (digit < 0 || character > lastCharacter)
+                return false;
+            digits = true;
+        }
+        if (k >= left || !digits || character == 0)
             return false;
-        i = k - 1;
     }
     return true;
 }
@@ -79,7 +103,7 @@ bool SafeXml::isParsable(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
     return isValidUtf8WithoutZero(bytes, size) && hasNoLaterInstruction(bytes, size) &&
-           hasNoReferenceCutOffByTheEnd(bytes, size);
+           hasOnlyWellFormedReferences(bytes, size);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse(const juce::File& file)

@@ -40,7 +40,14 @@ TEST(SafeXmlTest, OnlyTextTheFrameworksParserCanTakeIsParsed)
         {"a lone continuation byte", withBytes("<A b=\"", {0x80, '"', '/', '>'}), false},
         {"a hexadecimal reference cut off by the end", bytesOf("<E>&#X"), false},
         {"a decimal reference cut off by the end", bytesOf("<E>a&#12"), false},
-        {"references ended as the writer ends them", bytesOf("<E a=\"&#10;&#x41;\">&#65;</E>"), true},
+        {"a reference the parser would read as elements", bytesOf("<E>&<O>&#X;"), false},
+        {"a reference to character zero", bytesOf("<E>&#0;</E>"), false},
+        {"a reference without digits", bytesOf("<E>&#x;</E>"), false},
+        {"a reference past the last character", bytesOf("<E>&#x110000;</E>"), false},
+        {"an unknown named reference", bytesOf("<E>&nbsp;</E>"), false},
+        {"a lone ampersand", bytesOf("<E>a & b</E>"), false},
+        {"references as the writer writes them",
+         bytesOf("<E a=\"&#10;&#x41;&quot;&apos;\">&#65;&amp;&lt;&gt;</E>"), true},
     };
     for (const auto& c : cases)
     {
