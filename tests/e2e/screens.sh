@@ -30,11 +30,23 @@ check_inside() { # window, what, screen width, screen height
 # Waits for a visible window of qZ's other than the main window $1 and prints its id.
 wait_other_window() {
     local main="$1" id i
-    for (( i = 0; i < 150; i++ )); do
+    for (( i = 0; i < 100; i++ )); do
         for id in $(xdotool search --onlyvisible --pid "$QZ_PID" 2>/dev/null); do
             [ "$id" != "$main" ] && { echo "$id"; return 0; }
         done
         sleep 0.1
+    done
+    return 1
+}
+
+# Presses the keys $2 in the main window $1 until a window of qZ other than it shows, and prints
+# its id: a key that reaches the main window before the window manager has given it the keyboard
+# back (after a window closed) is lost.
+open_with_keys() {
+    local attempt
+    for (( attempt = 0; attempt < 3; attempt++ )); do
+        qz_press "$1" "$2"
+        wait_other_window "$1" && return 0
     done
     return 1
 }
@@ -92,8 +104,7 @@ check_screen() { # size, dpi
         for row in ctrl+m:library:716x680 ctrl+k:shortcuts:550x500 ctrl+d:audio-devices: \
             ctrl+comma:preferences: ctrl+n:file-chooser:; do
             IFS=: read -r keys what size_in_units <<< "$row"
-            qz_press "$main" "$keys"
-            window="$(wait_other_window "$main")" || qz_fail "$keys opened no window"
+            window="$(open_with_keys "$main" "$keys")" || qz_fail "$keys opened no window"
             sleep 1
             check_inside "$window" "$what" "$width" "$height"
             if [ -n "$size_in_units" ]; then
@@ -115,8 +126,7 @@ check_screen() { # size, dpi
             sleep 1
             for row in F4:notes F5:mixer ctrl+i:statistics F8:about; do
                 IFS=: read -r keys what <<< "$row"
-                qz_press "$main" "$keys"
-                window="$(wait_other_window "$main")" || qz_fail "$keys opened no window"
+                window="$(open_with_keys "$main" "$keys")" || qz_fail "$keys opened no window"
                 sleep 1
                 check_inside "$window" "$what" "$width" "$height"
                 qz_screenshot "qz-screens-$size-$dpi-$what"
