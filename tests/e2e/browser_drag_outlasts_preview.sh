@@ -6,16 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 app="$1"
 qz_make_home
 
-lessons="$HOME/lessons"
-mkdir -p "$lessons"
-sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox could not make the first recording"
-sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth 6 sine 550 || qz_fail "sox could not make the second recording"
-qz_write_browser_root "$lessons"
-
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-sleep 1
-qz_locate "$main_window"
+qz_start_with_lessons "$app" 6
 
 # The play button at the right end of the preview strip: a grey play symbol until a file is
 # chosen, the pause symbol while the preview plays, the play symbol again when it has ended.

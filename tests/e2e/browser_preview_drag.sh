@@ -6,16 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 app="$1"
 qz_make_home
 
-lessons="$HOME/lessons"
-mkdir -p "$lessons"
-sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox could not make the first recording"
-sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth 12 sine 550 || qz_fail "sox could not make the second recording"
-qz_write_browser_root "$lessons"
-
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-sleep 1
-qz_locate "$main_window"
+qz_start_with_lessons "$app" 12
 
 # The preview strip (30 px high) ends 1 px above the bottom of the browser.
 qz_browser_rows

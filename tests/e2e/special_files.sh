@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Files that are not what their names say, chosen as a learner chooses a recording: lyrics that
-# are a pipe beside a recording are passed over and the course is made without them; a pipe
-# chosen as the recording is refused with a message and qZ goes on working. Opening a pipe for
-# reading waits for a writer: either would freeze qZ for good if it were opened as a file.
+# Pipes where qZ expects regular files, opened through "New course": a pipe named like a recording
+# is refused with qZ's usual boxes for a file it can't read, and qZ stays usable; a pipe named like
+# the lyrics beside a recording is skipped, and the course is made of the recording alone. Opening
+# a pipe for reading waits for a writer, so reading either as a file would block qZ for good.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 app="$1"
 qz_make_home
@@ -17,8 +17,7 @@ learning_title_pattern='^qZ - lesson \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\
 qz_start "$app"
 main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
 
-# The pipe as the recording: the boxes of any file that is no audio ("Invalid audio file!", then
-# "File load failed!"), and qZ stays usable.
+# The pipe as the recording: "Invalid audio file!", then "File load failed!", and qZ stays usable.
 qz_open_recording "$main_window" "$HOME/pipe.wav"
 for titles in "Ah oh:啊哦" "Message:消息"; do
     box="$(qz_wait_titled 30 "${titles%%:*}" "${titles##*:}")" || qz_fail "choosing a pipe as the recording showed no \"${titles%%:*}\" box"

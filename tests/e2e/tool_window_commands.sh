@@ -11,10 +11,7 @@ recording="$HOME/commands.wav"
 qz_write_tones "$recording" 2 3
 qz_write_lyrics "$recording" 2 "First line" "Second line" "Third line"
 
-qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-qz_open_recording "$main_window" "$recording"
-qz_wait_main_title '^qZ - commands ' 20 || qz_fail "the title reads \"$(qz_main_window_title)\" after opening"
+qz_start_with_course "$app" "$recording" '^qZ - commands '
 course_text="$(qz_course_text)"
 [ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
 

@@ -289,6 +289,21 @@ qz_write_browser_root() {
         > "$HOME/Documents/qz/library/system.dat" || qz_fail "could not write the settings file"
 }
 
+# Starts qZ ($1) with the side browser at the folder "lessons" of the home, holding two tones:
+# "1 first.wav" of 2 s and "2 second.wav" of $2 s. Sets lessons and main_window, and locates the
+# main window once it has laid out its first size.
+qz_start_with_lessons() {
+    lessons="$HOME/lessons"
+    mkdir -p "$lessons"
+    sox -n -r 44100 -c 1 "$lessons/1 first.wav" synth 2 sine 440 || qz_fail "sox could not make the first recording"
+    sox -n -r 44100 -c 1 "$lessons/2 second.wav" synth "$2" sine 550 || qz_fail "sox could not make the second recording"
+    qz_write_browser_root "$lessons"
+    qz_start "$1"
+    main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+    sleep 1
+    qz_locate "$main_window"
+}
+
 # The side browser of the window that qz_locate found last: it takes the right fifth of the
 # window, and its rows (22 px high) start 21 px below the top. Sets BROWSER_X, ROW_X (inside the
 # rows' names), FIRST_Y (the middle of the first row) and ROW_W, then waits up to 20 s for the
