@@ -2,11 +2,13 @@
 
 #include "engine/CheckedFileOutputStream.h"
 #include "platform/OutsideFile.h"
+#include "platform/Utf8Bytes.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -127,7 +129,7 @@ CentralDirectory readCentralDirectory(const juce::File& file)
         if (juce::ByteOrder::littleEndianInt(entry) != 0x02014b50)
             break;
         const int nameLength = juce::ByteOrder::littleEndianShort(entry + 28);
-        if (pos + 46 + nameLength > size)
+        if (pos + 46 + nameLength > size || !Utf8Bytes::isWholeText(entry + 46, (size_t)nameLength))
             break;
         directory.checksums.add(juce::ByteOrder::littleEndianInt(entry + 16));
         directory.names.add(juce::String::fromUTF8(entry + 46, nameLength));
@@ -304,11 +306,12 @@ std::unique_ptr<juce::ZipFile> SafeArchive::open(const juce::File& archive)
     if (zip->getNumEntries() == 0)
         return nullptr;
     // The framework keeps an entry's name as the bytes it found; a name that ends inside a UTF-8
-    // sequence makes its string functions read past the name's end.
+    // sequence makes its string functions read past the name's end. Its directory may be read
+    // from other bytes than the one above, so its names are checked as well.
     for (int i = 0; i < zip->getNumEntries(); ++i)
     {
-        const auto& name = zip->getEntry(i)->filename;
-        if (!juce::CharPointer_UTF8::isValidString(name.toRawUTF8(), (int)name.getNumBytesAsUTF8()))
+        const auto* name = zip->getEntry(i)->filename.toRawUTF8();
+        if (!Utf8Bytes::isWholeText(name, std::strlen(name)))
             return nullptr;
     }
     return zip;

@@ -1,41 +1,11 @@
 #include "engine/SafeXml.h"
 
 #include "platform/OutsideFile.h"
+#include "platform/Utf8Bytes.h"
 
 #include <cstring>
 namespace
 {
-bool isValidUtf8WithoutZero(const juce::uint8* bytes, size_t size)
-{
-    for (size_t i = 0; i < size;)
-    {
-        const auto lead = bytes[i];
-        if (lead == 0)
-            return false;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if ((lead & 0xf0) == 0xe0)
-            extra = 2;
-        else if (lead >= 0xf0 && lead <= 0xf4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= size)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((bytes[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 size_t afterByteOrderMark(const juce::uint8* bytes, size_t size)
 {
     return size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
@@ -102,7 +72,7 @@ bool hasOnlyWellFormedReferences(const juce::uint8* bytes, size_t size)
 bool SafeXml::isParsable(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
-    return isValidUtf8WithoutZero(bytes, size) && hasNoLaterInstruction(bytes, size) &&
+    return Utf8Bytes::isWholeText(bytes, size) && hasNoLaterInstruction(bytes, size) &&
            hasOnlyWellFormedReferences(bytes, size);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/InstanceChannel.h"
 
 #include "engine/threads/ThreadStop.h"
+#include "platform/Utf8Bytes.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -111,6 +112,9 @@ void InstanceChannel::handleConnection(int connection)
             break;
     }
     ::close(connection);
+    // Another instance sends the text of a path, whole; anything else is no message of qZ's.
+    if (!Utf8Bytes::isWholeText(received.data(), received.size()))
+        return;
 
     auto message = juce::String::fromUTF8(received.data(), int(received.size())).trimEnd();
     // The handler is copied so that a message still queued when the channel goes stays safe.

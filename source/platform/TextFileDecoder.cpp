@@ -1,6 +1,7 @@
 #include "platform/TextFileDecoder.h"
 
 #include "platform/OutsideFile.h"
+#include "platform/Utf8Bytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,8 +45,8 @@ const char* utf16ByteOrderByZeroBytes(const juce::MemoryBlock& bytes)
     return nullptr;
 }
 
-/** Whether the bytes are UTF-8 throughout. The framework's check ends at the first zero byte, so
-    the pieces between zero bytes are checked one by one. */
+/** Whether the bytes are UTF-8 throughout, zero bytes aside (they are dropped), checked piece by
+    piece between them. */
 bool isValidUtf8(const char* data, size_t size)
 {
     const char* end = data + size;
@@ -53,7 +54,7 @@ bool isValidUtf8(const char* data, size_t size)
     {
         const auto* zero = static_cast<const char*>(std::memchr(data, 0, (size_t)(end - data)));
         const auto* pieceEnd = zero != nullptr ? zero : end;
-        if (!juce::CharPointer_UTF8::isValidString(data, (int)(pieceEnd - data)))
+        if (!Utf8Bytes::isWholeText(data, (size_t)(pieceEnd - data)))
             return false;
         data = pieceEnd + 1;
     }

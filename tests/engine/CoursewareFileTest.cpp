@@ -374,6 +374,16 @@ TEST_F(CoursewareFileTest, AHostileFileFailsWholeAndWritesNothingAnywhere)
         };
     };
     const auto archived = contentOf(archive(good));
+    // The archive with the audio entry's name, in both its headers, replaced by bytes of the same
+    // length, which the builder would not write.
+    const auto renamedAudio = [&archived](const char* bytes)
+    {
+        const std::string name = "lesson.ogg";
+        std::string raw(static_cast<const char*>(archived.getData()), archived.getSize());
+        for (auto at = raw.find(name); at != std::string::npos; at = raw.find(name, at))
+            raw.replace(at, name.size(), bytes, name.size());
+        return MemoryBlock(raw.data(), raw.size());
+    };
 
     struct Case
     {
@@ -391,6 +401,9 @@ TEST_F(CoursewareFileTest, AHostileFileFailsWholeAndWritesNothingAnywhere)
         {"an entry in the parent folder", with(0, "../lesson.xml", good[0].bytes), {}, {}},
         {"an absolute entry", with(0, "/tmp/lesson.xml", good[0].bytes), {}, {}},
         {"an entry in a folder", with(0, "dir/lesson.xml", good[0].bytes), {}, {}},
+        // An over-long "A" hides the cut-off character after it from the framework's own check.
+        {"an entry name ending inside a character", {}, {}, renamedAudio("lesson.\xc1\x81\xe4")},
+        {"an entry name with a zero byte", {}, {}, renamedAudio("lesson\0ogg")},
         {"a symbolic link", linked, {links.getChildFile("lesson.ogg")}, {}},
         {"a huge course text", withText(hugeText), {}, {}},
         {"a course text that is no XML", withText("COURSE StartSamples=0"), {}, {}},
