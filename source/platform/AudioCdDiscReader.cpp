@@ -2,6 +2,7 @@
 
 #include "platform/CdTrackSpans.h"
 #include "platform/CueSheet.h"
+#include "platform/Utf8Bytes.h"
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
@@ -144,7 +145,10 @@ AudioCdDiscReader::AudioCdDiscReader(std::unique_ptr<Disc> openedDisc)
 
     if (auto* text = cdio_get_cdtext(disc->cdio))
         if (const char* discTitle = cdtext_get_const(text, CDTEXT_FIELD_TITLE, 0))
-            title = juce::String::fromUTF8(discTitle).trim();
+            // The library hands the disc's text on as UTF-8, but a damaged disc or image can
+            // leave any bytes in it; a title that isn't whole text is none.
+            if (Utf8Bytes::isWholeText(discTitle, std::strlen(discTitle)))
+                title = juce::String::fromUTF8(discTitle).trim();
 }
 
 AudioCdDiscReader::~AudioCdDiscReader() = default;
