@@ -141,7 +141,10 @@ AudioCdDiscReader::AudioCdDiscReader(std::unique_ptr<Disc> openedDisc)
     usesFloatingPointData = false;
 
     listTracks();
-    lengthInSamples = tracks.empty() ? 0 : tracks.back().endSample;
+    // A damaged sheet can list a track that ends before the one above it.
+    lengthInSamples = 0;
+    for (const auto& track : tracks)
+        lengthInSamples = juce::jmax(lengthInSamples, track.endSample);
 
     if (auto* text = cdio_get_cdtext(disc->cdio))
         if (const char* discTitle = cdtext_get_const(text, CDTEXT_FIELD_TITLE, 0))

@@ -9,6 +9,8 @@
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
 
+#include <string>
+
 namespace
 {
 FuzzEnvironment* environment = nullptr;
@@ -31,9 +33,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int)size);
-    text = text.replace("@AUDIO@", recording.getFullPathName());
-    courseText.replaceWithText(text);
+    // The bytes as they come, damaged UTF-8 and all: only the audio's placeholder is replaced.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string placeholder = "@AUDIO@";
+    const std::string audio = recording.getFullPathName().toStdString();
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + audio.size()))
+        text.replace(at, placeholder.size(), audio);
+    courseText.replaceWithData(text.data(), text.size());
 
     auto& model = controller->getCourseModel();
     if (model.loadCourseTextFile(courseText))

@@ -123,6 +123,38 @@ TEST(AudioCdDiscReader, ImagesThatFailTheirCheckAreNotOpened)
     EXPECT_TRUE(problem.contains("missing")) << problem;
 }
 
+TEST(AudioCdDiscReader, EveryTrackOfADamagedSheetLiesWithinTheDisc)
+{
+    const auto sheet = CdImages::write(makeScratchFolder("cd"), "lesson", threeTones);
+    ASSERT_NE(sheet, File());
+    // A hand-edited or damaged sheet: the tracks' starts out of order, so that a later track
+    // ends before an earlier one.
+    const String cases[] = {
+        "FILE \"lesson.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:50\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n",
+        "FILE \"lesson.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n  TRACK 03 AUDIO\n    INDEX 01 00:00:20\n",
+        // A track number given again, with damaged times, as the fuzz target found it.
+        "FILE lesson.bin BINARY\r\r\n  TRACK 02 AUDIO\r\n    INDEX 01 0:0:0\r\nTRACK 03 AUDIO\r\n"
+        "  INDEX 01 00:01:5\n  TRACK 03 AUDIO\r\n    INDEX 1 0 :0\r\n  TRACK 03 AUDIO\r\n"
+        "   INDEX 01 00:00:40\r\n TRACK 03 AUDIO\r",
+    };
+    for (const auto& text : cases)
+    {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(sheet.replaceWithText(text));
+        auto reader = AudioCdDiscReader::openImage(sheet, Reading::direct);
+        if (reader == nullptr)
+            continue;
+        for (const auto& track : reader->getTracks())
+        {
+            EXPECT_LE(0, track.startSample) << track.number;
+            EXPECT_LE(track.startSample, track.endSample) << track.number;
+            EXPECT_LE(track.endSample, reader->lengthInSamples) << track.number;
+        }
+    }
+}
+
 //==============================================================================
 TEST(AudioCdDiscs, PlaceholderFoldersFollowTheImagesAsTheyComeAndGo)
 {
