@@ -14,11 +14,7 @@ qz_write_lyrics "$recording" 2 "First line" "Second line" "Third line" "Fourth l
 all_lines="First line,Second line,Third line,Fourth line"
 
 qz_start_with_course "$app" "$recording" '^qZ - keys '
-# Keys go to the active window: the main window again after the chooser.
-qz_activate "$main_window"
-sleep 1
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
 
 # The lyrics lines that the saved course text holds, in order, joined by commas.
 saved_lines() {
@@ -29,15 +25,8 @@ saved_lines() {
 # to hold the expected lines.
 press_and_expect() {
     local expected="$1"; shift
-    local key i
-    for key in "$@"; do
-        qz_press "$main_window" "$key"
-        sleep 0.2
-    done
-    for (( i = 0; i < 100; i++ )); do
-        [ "$(saved_lines)" = "$expected" ] && return 0
-        sleep 0.1
-    done
+    qz_press "$main_window" "$@"
+    qz_wait_for 10 '[ "$(saved_lines)" = "$expected" ]' && return 0
     qz_screenshot qz-keys-failed
     qz_fail "after $* the course text holds \"$(saved_lines)\" instead of \"$expected\""
 }
@@ -53,6 +42,13 @@ press_and_expect "$all_lines" ctrl+z
 press_and_expect "First line,Second line,Fourth line" ctrl+End Left Delete
 press_and_expect "$all_lines" ctrl+z
 
+# The status bar along the bottom of the learning area shows the selected sentence's number at
+# its left end, and the play position further right, left of the side browser.
+qz_locate "$main_window"
+number_area=(35 20 "$X" "$((Y + HEIGHT - 26))")
+position_area=("$((WIDTH * 4 / 5 - 130))" 20 "$((X + 110))" "$((Y + HEIGHT - 26))")
+number_shown() { qz_area "${number_area[@]}"; }
+
 # Ctrl+Shift+1 moves the selected sentence's start 0.1 s later, although X types "!" for it.
 second_start() {
     grep -o 'StartSamples="[0-9]*"' "$course_text" | sed -n 2p | tr -dc '0-9'
@@ -60,29 +56,44 @@ second_start() {
 qz_press "$main_window" ctrl+Home Right ctrl+shift+1
 for (( i = 0; i < 50; i++ )); do [ "$(second_start)" = 92610 ] && break; sleep 0.1; done
 [ "$(second_start)" = 92610 ] || qz_fail "Ctrl+Shift+1 left the second sentence starting at $(second_start)"
+second_number="$(number_shown)"
 qz_press "$main_window" ctrl+z
 for (( i = 0; i < 50; i++ )); do [ "$(second_start)" = 88200 ] && break; sleep 0.1; done
 [ "$(second_start)" = 88200 ] || qz_fail "Ctrl+Z left the second sentence starting at $(second_start)"
 
+# Ctrl+Home selects the first sentence, whose number the status bar then shows.
+qz_press "$main_window" ctrl+Home
+qz_wait_for 10 '[ "$(number_shown)" != "$second_number" ]' || qz_fail "Ctrl+Home left the second sentence selected"
+first_number="$(number_shown)"
+
 # Space plays the first sentence; without the sentence loop play moves on to the second one,
 # which Delete then removes.
-qz_press "$main_window" ctrl+Home
-sleep 0.3
 qz_press "$main_window" space
-sleep 3
+qz_wait_for 20 '[ "$(number_shown)" = "$second_number" ]' \
+    || { qz_screenshot qz-keys-playing; qz_fail "play did not move on to the second sentence"; }
 qz_screenshot qz-keys-playing
 qz_press "$main_window" space
 press_and_expect "First line,Third line,Fourth line" Delete
 press_and_expect "$all_lines" ctrl+z
 
 # With the sentence loop on (three hearings with pauses) the first sentence is still the
-# selected one three seconds later.
-qz_press "$main_window" ctrl+l
-sleep 0.3
-qz_press "$main_window" ctrl+Home
-sleep 0.3
+# selected one in the pause after its first hearing, which the play position standing still
+# for a second shows, and when it plays again.
+qz_press "$main_window" ctrl+l ctrl+Home
+qz_wait_for 10 '[ "$(number_shown)" = "$first_number" ]' || qz_fail "Ctrl+Home did not select the first sentence"
+position="$(qz_area "${position_area[@]}")"
 qz_press "$main_window" space
-sleep 3
+qz_wait_area_changes 10 "${position_area[@]}" "$position" || qz_fail "Space did not play"
+position_stands_still() {
+    local was
+    was="$(qz_area "${position_area[@]}")"
+    sleep 1
+    [ "$(qz_area "${position_area[@]}")" = "$was" ]
+}
+qz_wait_for 20 position_stands_still || qz_fail "the looped sentence made no pause"
+[ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the loop moved on past the first sentence"; }
+qz_wait_area_changes 10 "${position_area[@]}" "$(qz_area "${position_area[@]}")" || qz_fail "the looped sentence did not play again"
+[ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the second hearing is not of the first sentence"; }
 qz_screenshot qz-keys-looping
 qz_press "$main_window" space
 press_and_expect "Second line,Third line,Fourth line" Delete
