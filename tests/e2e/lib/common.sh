@@ -289,7 +289,7 @@ qz_write_browser_root() {
 
 # Starts qZ ($1) with the side browser at the folder "lessons" of the home, holding two tones:
 # "1 first.wav" of 2 s and "2 second.wav" of $2 s. Sets lessons and main_window, and locates the
-# main window once it has laid out its first size.
+# main window once the window manager has maximised it, as it starts.
 qz_start_with_lessons() {
     lessons="$HOME/lessons"
     mkdir -p "$lessons"
@@ -298,7 +298,7 @@ qz_start_with_lessons() {
     qz_write_browser_root "$lessons"
     qz_start "$1"
     main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-    sleep 1
+    qz_wait_maximised "$main_window" || qz_fail "the main window was not maximised"
     qz_locate "$main_window"
 }
 
