@@ -116,7 +116,7 @@ qz_screenshot qz-archive-review-opened
 saved="$(md5sum < "$(qz_course_text)")"
 xdotool type --delay 120 "the second line"
 xdotool key Return
-qz_wait_for 20 '[ "$(md5sum < "$(qz_course_text)")" != "$saved" ]' \
+qz_wait_until 20 '[ "$(md5sum < "$(qz_course_text)")" != "$saved" ]' \
     || { qz_screenshot qz-archive-first-answer; qz_fail "the first answer was not saved"; }
 xdotool type --delay 120 "the fourth line"
 xdotool key Return

@@ -25,7 +25,7 @@ press_and_expect() {
     local expected="$1" key="$2" presses="${3:-1}" attempt
     for (( attempt = 0; attempt < presses; attempt++ )); do
         qz_press "$main_window" "$key"
-        qz_wait_for $(( 20 / presses )) '[ "$(saved_sentences)" -eq "$expected" ]' && return 0
+        qz_wait_until $(( 20 / presses )) '[ "$(saved_sentences)" -eq "$expected" ]' && return 0
     done
     qz_screenshot qz-auto-split-failed
     qz_fail "after $key the course text holds $(saved_sentences) sentences instead of $expected"

@@ -15,7 +15,7 @@ qz_write_tones "$recording" 2 3
 
 qz_start_with_course "$app" "$recording" '^qZ - review '
 temp="$HOME/Documents/qz/library/temp"
-qz_wait_for 20 'ls "$temp"/*.smg >/dev/null 2>&1' || qz_fail "qZ made no waveform file in the temporary folder"
+qz_wait_until 20 'ls "$temp"/*.smg >/dev/null 2>&1' || qz_fail "qZ made no waveform file in the temporary folder"
 qz_quit "$main_window"
 
 # Turn the working set into a course under review, as archiving and the library leave it: the
@@ -71,7 +71,7 @@ qz_screenshot qz-review-wrong-answer
 xdotool type --delay 120 "og"
 qz_screenshot qz-review-corrected
 xdotool key Return
-qz_wait_for 20 '[ "$(attribute 1 TotalReviews)" = 2 ]' \
+qz_wait_until 20 '[ "$(attribute 1 TotalReviews)" = 2 ]' \
     || { qz_screenshot qz-review-not-counted; qz_fail "the corrected answer was not counted"; }
 qz_wait_titled 0 "${incorrect_titles[@]}" >/dev/null && qz_fail "the wrong answer or the corrected one brought the \"Incorrect!\" box"
 

@@ -71,7 +71,7 @@ qz_activate "$main_window"
 
 # Play from the first sentence: without a loop it plays on through the three.
 qz_press "$main_window" ctrl+Home space
-qz_wait_for 10 '[ -n "$(qz_connected_ports)" ]' || qz_fail "qZ has no ports connected on the server"
+qz_wait_until 10 '[ -n "$(qz_connected_ports)" ]' || qz_fail "qZ has no ports connected on the server"
 window_changes 10 || qz_fail "nothing moved while playing"
 qz_screenshot qz-server-playing
 
@@ -93,7 +93,7 @@ ah_oh_box 0 >/dev/null && qz_fail "a second box came after the server ended"
 start_server
 qz_activate "$main_window"
 qz_press "$main_window" space
-qz_wait_for 20 '[ -n "$(qz_connected_ports)" ]' \
+qz_wait_until 20 '[ -n "$(qz_connected_ports)" ]' \
     || { qz_screenshot qz-server-again; qz_fail "qZ has no ports on the new server after Space"; }
 window_changes 10 || qz_fail "nothing moved after the server came back"
 ah_oh_box 0 >/dev/null && qz_fail "Space after the server came back showed a box"

@@ -26,7 +26,7 @@ saved_lines() {
 press_and_expect() {
     local expected="$1"; shift
     qz_press "$main_window" "$@"
-    qz_wait_for 10 '[ "$(saved_lines)" = "$expected" ]' && return 0
+    qz_wait_until 10 '[ "$(saved_lines)" = "$expected" ]' && return 0
     qz_screenshot qz-keys-failed
     qz_fail "after $* the course text holds \"$(saved_lines)\" instead of \"$expected\""
 }
@@ -63,13 +63,13 @@ for (( i = 0; i < 50; i++ )); do [ "$(second_start)" = 88200 ] && break; sleep 0
 
 # Ctrl+Home selects the first sentence, whose number the status bar then shows.
 qz_press "$main_window" ctrl+Home
-qz_wait_for 10 '[ "$(number_shown)" != "$second_number" ]' || qz_fail "Ctrl+Home left the second sentence selected"
+qz_wait_until 10 '[ "$(number_shown)" != "$second_number" ]' || qz_fail "Ctrl+Home left the second sentence selected"
 first_number="$(number_shown)"
 
 # Space plays the first sentence; without the sentence loop play moves on to the second one,
 # which Delete then removes.
 qz_press "$main_window" space
-qz_wait_for 20 '[ "$(number_shown)" = "$second_number" ]' \
+qz_wait_until 20 '[ "$(number_shown)" = "$second_number" ]' \
     || { qz_screenshot qz-keys-playing; qz_fail "play did not move on to the second sentence"; }
 qz_screenshot qz-keys-playing
 qz_press "$main_window" space
@@ -80,7 +80,7 @@ press_and_expect "$all_lines" ctrl+z
 # selected one in the pause after its first hearing, which the play position standing still
 # for a second shows, and when it plays again.
 qz_press "$main_window" ctrl+l ctrl+Home
-qz_wait_for 10 '[ "$(number_shown)" = "$first_number" ]' || qz_fail "Ctrl+Home did not select the first sentence"
+qz_wait_until 10 '[ "$(number_shown)" = "$first_number" ]' || qz_fail "Ctrl+Home did not select the first sentence"
 position="$(qz_area "${position_area[@]}")"
 qz_press "$main_window" space
 qz_wait_area_changes 10 "${position_area[@]}" "$position" || qz_fail "Space did not play"
@@ -90,7 +90,7 @@ position_stands_still() {
     sleep 1
     [ "$(qz_area "${position_area[@]}")" = "$was" ]
 }
-qz_wait_for 20 position_stands_still || qz_fail "the looped sentence made no pause"
+qz_wait_until 20 position_stands_still || qz_fail "the looped sentence made no pause"
 [ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the loop moved on past the first sentence"; }
 qz_wait_area_changes 10 "${position_area[@]}" "$(qz_area "${position_area[@]}")" || qz_fail "the looped sentence did not play again"
 [ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the second hearing is not of the first sentence"; }

@@ -398,7 +398,7 @@ qz_above() {
 }
 
 # Waits up to $1 seconds for the command $2 (run by eval) to succeed.
-qz_wait_for() {
+qz_wait_until() {
     local seconds="$1" check="$2" i
     for (( i = 0; i <= seconds * 10; i++ )); do
         eval "$check" && return 0
@@ -414,14 +414,14 @@ qz_press_until() {
     local window="$1" check="$2" attempt; shift 2
     for (( attempt = 0; attempt < 3; attempt++ )); do
         qz_press "$window" "$@" || continue
-        qz_wait_for 10 "$check" && return 0
+        qz_wait_until 10 "$check" && return 0
     done
     return 1
 }
 
 # Waits up to $1 seconds (20 unless told) for the open course's course text and prints its path.
 qz_wait_course_text() {
-    qz_wait_for "${1:-20}" '[ -f "$(qz_course_text)" ]' && qz_course_text
+    qz_wait_until "${1:-20}" '[ -f "$(qz_course_text)" ]' && qz_course_text
 }
 
 # Closes window $1 with the key $2, pressed again while the window stays (a key that reaches it
