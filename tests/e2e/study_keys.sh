@@ -46,7 +46,6 @@ press_and_expect "$all_lines" ctrl+z
 # its left end, and the play position further right, left of the side browser.
 qz_locate "$main_window"
 number_area=(35 20 "$X" "$((Y + HEIGHT - 26))")
-position_area=("$((WIDTH * 4 / 5 - 130))" 20 "$((X + 110))" "$((Y + HEIGHT - 26))")
 number_shown() { qz_area "${number_area[@]}"; }
 
 # Ctrl+Shift+1 moves the selected sentence's start 0.1 s later, although X types "!" for it.
@@ -77,23 +76,37 @@ press_and_expect "First line,Third line,Fourth line" Delete
 press_and_expect "$all_lines" ctrl+z
 
 # With the sentence loop on (three hearings with pauses) the first sentence is still the
-# selected one in the pause after its first hearing, which the play position standing still
-# for a second shows, and when it plays again.
-qz_press "$main_window" ctrl+l ctrl+Home
+# selected one in the pause after a hearing, where the play position stands still, and when it
+# plays again. The loop on colours the badge at the top right of the pages.
+pages_area=("$((WIDTH * 4 / 5 - 20))" "$((HEIGHT - 170))" "$X" "$((Y + 120))")
+pages="$(qz_area "${pages_area[@]}")"
+qz_press "$main_window" ctrl+l
+qz_wait_area_changes 10 "${pages_area[@]}" "$pages" || qz_fail "Ctrl+L did not turn the sentence loop on"
+qz_press "$main_window" ctrl+Home
 qz_wait_until 10 '[ "$(number_shown)" = "$first_number" ]' || qz_fail "Ctrl+Home did not select the first sentence"
-position="$(qz_area "${position_area[@]}")"
-qz_press "$main_window" space
-qz_wait_area_changes 10 "${position_area[@]}" "$position" || qz_fail "Space did not play"
-position_stands_still() {
-    local was
-    was="$(qz_area "${position_area[@]}")"
-    sleep 1
-    [ "$(qz_area "${position_area[@]}")" = "$was" ]
+
+# One picture of the status bar from the selected number to the play position: sets STATUS to
+# its digest and NUMBER to the number's.
+status_sample() {
+    local width=$((WIDTH * 4 / 5 - 20))
+    import -window root -crop "${width}x20+$X+$((Y + HEIGHT - 26))" -depth 8 "rgb:$HOME/status.rgb" 2>/dev/null
+    STATUS="$(md5sum < "$HOME/status.rgb")"
+    NUMBER="$(convert -size "${width}x20" -depth 8 "rgb:$HOME/status.rgb" -crop 35x20+0+0 rgb:- | md5sum)"
 }
-qz_wait_until 20 position_stands_still || qz_fail "the looped sentence made no pause"
-[ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the loop moved on past the first sentence"; }
-qz_wait_area_changes 10 "${position_area[@]}" "$(qz_area "${position_area[@]}")" || qz_fail "the looped sentence did not play again"
-[ "$(number_shown)" = "$first_number" ] || { qz_screenshot qz-keys-looping; qz_fail "the second hearing is not of the first sentence"; }
+# Follows the play until the first sentence, still selected, plays again after a pause (two
+# pictures running the same), or the selection leaves it.
+qz_press "$main_window" space
+paused="" replayed="" was=""
+for (( i = 0; i < 300; i++ )); do
+    status_sample
+    [ "$NUMBER" = "$first_number" ] || break
+    if [ -n "$paused" ] && [ "$STATUS" != "$was" ]; then replayed=1; break; fi
+    [ "$STATUS" = "$was" ] && paused=1
+    was="$STATUS"
+    sleep 0.1
+done
+[ -n "$paused" ] || { qz_screenshot qz-keys-looping; qz_fail "the loop moved on past the first sentence without a pause"; }
+[ -n "$replayed" ] || { qz_screenshot qz-keys-looping; qz_fail "the first sentence was not heard again after its pause"; }
 qz_screenshot qz-keys-looping
 qz_press "$main_window" space
 press_and_expect "Second line,Third line,Fourth line" Delete
