@@ -25,23 +25,17 @@ congratulation_titles=("Congratulations!" "恭喜！")
 # next box may bear the same title and open at once).
 boxes=0
 answer_box() {
-    local box i
+    local box
     box="$(qz_wait_titled 30 "$@")" || { qz_screenshot qz-archive-no-box; qz_fail "no \"$1\" box"; }
-    sleep 0.5
+    qz_wait_still "$box"
     boxes=$(( boxes + 1 ))
     qz_screenshot "qz-archive-box-$boxes"
-    timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-    xdotool key Return
-    for (( i = 0; i < 100; i++ )); do
-        xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box" || return 0
-        sleep 0.1
-    done
-    qz_fail "Return did not close the \"$1\" box"
+    qz_dismiss "$box" Return || qz_fail "Return did not close the \"$1\" box"
 }
 
 # The number of sentences marked unfamiliar in the saved course text.
 unfamiliar_count() {
-    grep -o 'NeedReview="1"' "$(qz_course_text)" 2>/dev/null | wc -l
+    grep -o ' NeedReview="1"' "$(qz_course_text)" 2>/dev/null | wc -l
 }
 
 # The loudest frequency sox finds in $3 seconds of the file $1 from $2 seconds on, in Hz, and
@@ -53,23 +47,21 @@ near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d
 #----------------------------------------------------------------------------- day 0: learn, archive
 export QZ_TEST_NOW=2030-01-10T10:00:00
 qz_start_with_course "$app" "$recording" '^qZ - lesson \(2030-01-10\) - '
-qz_activate "$main_window"
-sleep 1
-stem="$(basename "$(qz_course_text)" .xml)"
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
+stem="$(basename "$course_text" .xml)"
 [ "$stem" = "2030-0110-1000-00" ] || qz_fail "the working set's stem is \"$stem\", not the fixed day's"
 
-# The second and the fourth sentence become unfamiliar.
-qz_press "$main_window" ctrl+Home Right ctrl+j
-sleep 0.3
-qz_press "$main_window" Right Right ctrl+j
-for (( i = 0; i < 100; i++ )); do [ "$(unfamiliar_count)" -eq 2 ] && break; sleep 0.1; done
-[ "$(unfamiliar_count)" -eq 2 ] || qz_fail "$(unfamiliar_count) sentences are unfamiliar instead of two"
+# The second and the fourth sentence become unfamiliar, one after the other.
+qz_press_until "$main_window" '[ "$(unfamiliar_count)" -eq 1 ]' ctrl+Home Right ctrl+j \
+    || qz_fail "$(unfamiliar_count) sentences are unfamiliar instead of one"
+qz_press_until "$main_window" '[ "$(unfamiliar_count)" -eq 2 ]' ctrl+End ctrl+j \
+    || qz_fail "$(unfamiliar_count) sentences are unfamiliar instead of two"
 qz_screenshot qz-archive-marked
 
 qz_press "$main_window" F2
 answer_box "${confirm_titles[@]}"
 qz_wait_main_title '^qZ$' 60 || { qz_screenshot qz-archive-not-cleared; qz_fail "archiving left \"$(qz_main_window_title)\""; }
-sleep 0.5
+qz_wait_still "$main_window"
 qz_screenshot qz-archive-done
 
 archive="$qz/library/course/$stem.mqz"
@@ -116,13 +108,16 @@ qz_wait_main_title '^qZ - lesson \(2030-01-10\) - (Reviewing\.\.\.|复习中\.\.
     || qz_fail "the course did not open for review: \"$(qz_main_window_title)\""
 main_window="$(xdotool search --onlyvisible --name '^qZ - lesson' | head -n 1)"
 qz_activate "$main_window"
-sleep 1
+qz_wait_still "$main_window"
 qz_screenshot qz-archive-review-opened
 
-# The first due sentence's answer field has the focus; the next one opens by itself.
+# The first due sentence's answer field has the focus; the next one opens by itself once the
+# answer is taken, which the course text saved with the counted review shows.
+saved="$(md5sum < "$(qz_course_text)")"
 xdotool type --delay 120 "the second line"
 xdotool key Return
-sleep 1
+qz_wait_until 20 '[ "$(md5sum < "$(qz_course_text)")" != "$saved" ]' \
+    || { qz_screenshot qz-archive-first-answer; qz_fail "the first answer was not saved"; }
 xdotool type --delay 120 "the fourth line"
 xdotool key Return
 # "This course review completed today": Return is "Review next due course", which closes the day.

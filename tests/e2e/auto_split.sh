@@ -12,32 +12,20 @@ sox -n -r 44100 -c 1 "$recording" synth 3.5 sine 300 vol 0.5 pad 0 1.5 repeat 7 
     || qz_fail "sox could not make the recording"
 
 qz_start_with_course "$app" "$recording" '^qZ - phrases '
-for (( i = 0; i < 100; i++ )); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_window" ] && break
-    xdotool windowactivate "$main_window" >/dev/null 2>&1
-    sleep 0.1
-done
-sleep 1
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
 
 saved_sentences() {
     grep -o '<SENTENCE ' "$course_text" | wc -l
 }
 
-# Presses the key (again, up to $3 times, when nothing changed within 5 s: now and then the first
-# key after a modal window closed is lost) and waits up to 20 s in all (the sanitizer build is
-# slow) for the saved course text to hold that many sentences.
+# Presses the key (again, up to $3 times, when nothing changed in its share of the time: now and
+# then the first key after a modal window closed is lost) and waits up to 20 s in all (the
+# sanitizer build is slow) for the saved course text to hold that many sentences.
 press_and_expect() {
-    local expected="$1" key="$2" presses="${3:-1}" attempt i
+    local expected="$1" key="$2" presses="${3:-1}" attempt
     for (( attempt = 0; attempt < presses; attempt++ )); do
-        timeout 10 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
-        sleep 0.3
         qz_press "$main_window" "$key"
-        for (( i = 0; i < 200 / presses; i++ )); do
-            [ "$(saved_sentences)" -eq "$expected" ] && return 0
-            sleep 0.1
-        done
+        qz_wait_until $(( 20 / presses )) '[ "$(saved_sentences)" -eq "$expected" ]' && return 0
     done
     qz_screenshot qz-auto-split-failed
     qz_fail "after $key the course text holds $(saved_sentences) sentences instead of $expected"
@@ -45,7 +33,7 @@ press_and_expect() {
 
 [ "$(saved_sentences)" -eq 1 ] || qz_fail "the new course holds $(saved_sentences) sentences instead of one"
 press_and_expect 8 ctrl+slash
-sleep 0.5
+qz_wait_still "$main_window"
 qz_screenshot qz-auto-split
 # The third sentence starts 0.18 s before its phrase, ten seconds in.
 third_start="$(grep -o 'StartSamples="[0-9]*"' "$course_text" | sed -n 3p | tr -dc '0-9')"

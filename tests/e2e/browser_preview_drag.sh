@@ -14,13 +14,20 @@ browser_x=$BROWSER_X row_x=$ROW_X first_y=$FIRST_Y second_y=$((FIRST_Y + 22)) se
 strip_x=$((browser_x + 4)) strip_y=$((Y + HEIGHT - 31)) strip_w=$((WIDTH / 5 - 8))
 qz_screenshot qz-browser-start
 
+# The strip moves: it changes twice running (the first change may be the recording's loading).
+strip_moves() {
+    local strip
+    strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
+    qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" || return 1
+    strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
+    qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip"
+}
+
 # A click that came too early for the window is given again, once.
+second_row="$(qz_area "$second_row_w" 20 "$browser_x" "$((second_y - 10))")"
 for (( attempt = 0; attempt < 2; attempt++ )); do
     xdotool mousemove "$row_x" "$first_y" click 1
-    sleep 0.3
-    second_row="$(qz_area "$second_row_w" 20 "$browser_x" "$((second_y - 10))")"
-    strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
-    qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && break
+    strip_moves && break
 done
 [ "$attempt" -lt 2 ] || { qz_screenshot qz-browser-first-still; qz_fail "the preview of the first recording does not move"; }
 qz_screenshot qz-browser-first-playing
@@ -28,11 +35,11 @@ qz_screenshot qz-browser-first-playing
 # At the end of the first, the selection moves on to the second row and the second plays.
 qz_wait_area_changes 10 "$second_row_w" 20 "$browser_x" "$((second_y - 10))" "$second_row" \
     || { qz_screenshot qz-browser-no-next; qz_fail "the end of the first recording did not select the second"; }
-sleep 0.5
-strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
-qz_wait_area_changes 5 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" \
-    || { qz_screenshot qz-browser-second-still; qz_fail "the second recording does not play after the first"; }
+strip_moves || { qz_screenshot qz-browser-second-still; qz_fail "the second recording does not play after the first"; }
 qz_screenshot qz-browser-second-playing
+# The play button at the right end of the strip shows the pause symbol while the preview plays.
+button=(20 16 "$((X + WIDTH - 24))" "$((Y + HEIGHT - 25))")
+playing="$(qz_area "${button[@]}")"
 
 # A real drag: press on the second row, move in steps onto the waveform strip, release.
 qz_drag "$row_x" "$second_y" "$((X + 200))" "$((Y + 30))" 20 0.05
@@ -42,8 +49,9 @@ qz_wait_main_title "$learning_title_pattern" 30 \
     || { qz_screenshot qz-browser-drop; qz_fail "the drop did not open the course; the title reads \"$(qz_main_window_title)\""; }
 qz_screenshot qz-browser-course-open
 
-# The preview stopped when the file was dropped: the strip stands still.
-sleep 0.5
+# The preview stopped when the file was dropped: the play button no longer shows the pause
+# symbol, and the strip stands still.
+qz_wait_area_changes 10 "${button[@]}" "$playing" || qz_fail "the preview's button shows it playing on after the drop"
 strip="$(qz_area "$strip_w" 28 "$strip_x" "$strip_y")"
 qz_wait_area_changes 2 "$strip_w" 28 "$strip_x" "$strip_y" "$strip" && qz_fail "the preview plays on after the drop"
 

@@ -52,11 +52,9 @@ title="$(qz_main_window_title)"
 kill "$watcher" 2>/dev/null
 wait "$watcher" 2>/dev/null
 [ -f "$seen" ] || qz_fail "no window \"Extracting audio data...\" was seen"
-sleep 1
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
+qz_wait_still "$main_window"
 qz_screenshot qz-cd-course-open
-
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
 grep -q 'AudioFile="[^"]*/CD-Track02.wav"' "$course_text" || qz_fail "the course is not made of the extracted track"
 [ -f "$HOME/Documents/qz/library/temp/CD-Track02.wav" ] || qz_fail "the extracted track is not in the temporary folder"
 

@@ -17,36 +17,21 @@ courseware="$qz/courseware/lesson.qzc"
 learning_title='^qZ - lesson \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\.\.\.|学习中\.\.\.)$'
 confirm_titles=("Confirm" "确认")
 
-# Presses the key $1 in the main window until a window of one of the titles after it shows (a
-# press before the window has the focus is lost) and prints its id.
-press_until_titled() {
-    local key="$1" id attempt; shift
-    for (( attempt = 0; attempt < 3; attempt++ )); do
-        qz_activate "$main_window"
-        qz_press "$main_window" "$key"
-        id="$(qz_wait_titled 10 "$@")" && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
 unfamiliar_count() {
     grep -o ' NeedReview="1"' "$(qz_course_text)" 2>/dev/null | wc -l
 }
 
 qz_start_with_course "$app" "$recording" "$learning_title"
-qz_activate "$main_window"
-sleep 1
+qz_wait_course_text >/dev/null || qz_fail "no course text in the temporary folder"
 
 # The second sentence becomes unfamiliar.
-qz_press "$main_window" ctrl+Home Right ctrl+j
-for (( i = 0; i < 100; i++ )); do [ "$(unfamiliar_count)" -eq 1 ] && break; sleep 0.1; done
-[ "$(unfamiliar_count)" -eq 1 ] || { cat "$(qz_course_text)" >&2; qz_fail "$(unfamiliar_count) sentences are unfamiliar instead of one"; }
+qz_press_until "$main_window" '[ "$(unfamiliar_count)" -eq 1 ]' ctrl+Home Right ctrl+j \
+    || { cat "$(qz_course_text)" >&2; qz_fail "$(unfamiliar_count) sentences are unfamiliar instead of one"; }
 qz_screenshot qz-courseware-marked
 
 #----------------------------------------------------------------------------- generate
 save_titles=("Generate courseware" "生成课件")
-chooser="$(press_until_titled F12 "${save_titles[@]}")" || qz_fail "F12 opened no save chooser"
-sleep 0.5
+chooser="$(qz_open_titled_with_key "$main_window" F12 "${save_titles[@]}")" || qz_fail "F12 opened no save chooser"
 qz_screenshot qz-courseware-chooser
 [ -d "$qz/courseware" ] || qz_fail "the chooser opened before \"qz/courseware\" was made"
 # The helpers wait for the open chooser's titles to go; here it is the save chooser's.
@@ -73,29 +58,18 @@ qz_screenshot qz-courseware-generated
 
 #----------------------------------------------------------------------------- give up, open it
 qz_wait_main_title "$learning_title" 10 || qz_fail "generating changed the title to \"$(qz_main_window_title)\""
-# On a loaded display a key may reach the box before it has the focus, or the main window after
-# the box has gone: the question is asked again until the course is given up.
-for (( round = 0; round < 4; round++ )); do
-    box="$(press_until_titled F3 "${confirm_titles[@]}")" || continue
-    for (( attempt = 0; attempt < 3; attempt++ )); do
-        sleep 0.5
-        qz_wait_titled 0 "${confirm_titles[@]}" >/dev/null || break
-        timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-        qz_press "$box" Return
-        qz_wait_main_title '^qZ$' 3 && break 2
-    done
-    qz_wait_main_title '^qZ$' 2 && break
-done
+box="$(qz_open_titled_with_key "$main_window" F3 "${confirm_titles[@]}")" || qz_fail "F3 asked nothing"
+qz_dismiss "$box" Return || qz_fail "Return did not answer the question"
 qz_wait_main_title '^qZ$' 20 || { qz_screenshot qz-courseware-not-given-up; qz_fail "giving up left \"$(qz_main_window_title)\""; }
 [ -d "$qz/library/temp" ] && qz_fail "the working set is still there after giving up"
 
 qz_open_recording "$main_window" "$courseware"
 qz_wait_main_title "$learning_title" 30 \
     || { qz_screenshot qz-courseware-not-opened; qz_fail "the courseware did not open: \"$(qz_main_window_title)\""; }
-sleep 1
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
+qz_wait_still "$main_window"
 qz_screenshot qz-courseware-opened
 
-course_text="$(qz_course_text)"
 stem="$(basename "$course_text" .xml)"
 [ -f "$qz/library/temp/courseware-$stem.ogg" ] || qz_fail "no courseware audio beside the course text"
 [ -f "$qz/library/temp/$stem.smg" ] || qz_fail "no waveform file beside the course text"

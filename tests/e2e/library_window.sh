@@ -38,15 +38,8 @@ qz_start "$app"
 main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
 
 titles=("Courses manager" "课程管理")
-library_window=""
-for (( attempt = 0; attempt < 3; attempt++ )); do
-    qz_activate "$main_window"
-    sleep 0.5
-    xdotool key ctrl+m
-    library_window="$(qz_wait_titled 10 "${titles[@]}")" && break
-done
-[ -n "$library_window" ] || qz_fail "Ctrl+M opened no library window"
-sleep 1
+library_window="$(qz_open_titled_with_key "$main_window" ctrl+m "${titles[@]}")" || qz_fail "Ctrl+M opened no library window"
+qz_wait_still "$library_window"
 qz_screenshot qz-library-window
 
 # The panel is 716 x 680 inside the dialog's frame, whatever frame the window has around it.

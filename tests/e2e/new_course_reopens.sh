@@ -14,11 +14,9 @@ learning_title_pattern='^qZ - lesson \([0-9]{4}-[0-9]{2}-[0-9]{2}\) - (Learning\
 
 qz_start_with_course "$app" "$recording" "$learning_title_pattern"
 title="$(qz_main_window_title)"
-sleep 1
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
+qz_wait_still "$main_window"
 qz_screenshot qz-new-course-open
-
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
 sentences="$(grep -o '<SENTENCE ' "$course_text" | wc -l)"
 [ "$sentences" -eq 4 ] || qz_fail "the course holds $sentences sentences instead of one per lyrics line"
 
@@ -27,7 +25,8 @@ qz_quit "$main_window"
 qz_start "$app"
 qz_wait_main_title "$learning_title_pattern" 30
 [[ "$(qz_main_window_title)" == "$title" ]] || qz_fail "the next start shows \"$(qz_main_window_title)\", not the course"
-sleep 1
+main_window="$(xdotool search --onlyvisible --name '^qZ' | head -n 1)"
+qz_wait_still "$main_window"
 qz_screenshot qz-course-reopened
-qz_quit "$(xdotool search --onlyvisible --name '^qZ' | head -n 1)"
+qz_quit "$main_window"
 echo "PASS"

@@ -14,12 +14,12 @@ recording="$HOME/review.wav"
 qz_write_tones "$recording" 2 3
 
 qz_start_with_course "$app" "$recording" '^qZ - review '
-sleep 1
+temp="$HOME/Documents/qz/library/temp"
+qz_wait_until 20 'ls "$temp"/*.smg >/dev/null 2>&1' || qz_fail "qZ made no waveform file in the temporary folder"
 qz_quit "$main_window"
 
 # Turn the working set into a course under review, as archiving and the library leave it: the
 # rendered audio beside the course text, and a course text with two sentences due.
-temp="$HOME/Documents/qz/library/temp"
 waveform="$(ls "$temp"/*.smg 2>/dev/null | head -n 1)"
 [ -f "$waveform" ] || qz_fail "qZ left no waveform file in the temporary folder"
 stem="$(basename "$waveform" .smg)"
@@ -48,49 +48,43 @@ qz_wait_main_title '^qZ - review .* - (Reviewing\.\.\.|复习中\.\.\.)$' 30 \
     || qz_fail "the review course did not reopen: the title reads \"$(qz_main_window_title)\""
 main_window="$(xdotool search --onlyvisible --name '^qZ - review' | head -n 1)"
 qz_activate "$main_window"
-sleep 1
+qz_wait_still "$main_window"
 qz_screenshot qz-review-opened
 
 incorrect_titles=("Incorrect!" "不正确！")
 congratulation_titles=("Congratulations!" "恭喜！")
-
-# The first due sentence's field has the focus: a wrong word, and Return.
-xdotool type --delay 120 "the dgo runs"
-xdotool key Return
-sleep 1
-qz_screenshot qz-review-wrong-answer
-qz_wait_titled 0 "${incorrect_titles[@]}" >/dev/null && qz_fail "one wrong answer brought the \"Incorrect!\" box"
-
-# The caret stands before "go" with "go" selected: typing "og" replaces it and the answer is
-# right. Were the caret anywhere else, this second try would be wrong and bring the box.
-xdotool type --delay 120 "og"
-sleep 0.3
-qz_screenshot qz-review-corrected
-xdotool key Return
-sleep 1
-qz_wait_titled 0 "${incorrect_titles[@]}" >/dev/null && qz_fail "the corrected answer was judged wrong"
-
-# The next due sentence's field opened by itself.
-xdotool type --delay 120 "birds sing"
-xdotool key Return
-box="$(qz_wait_titled 15 "${congratulation_titles[@]}")" \
-    || { qz_screenshot qz-review-no-box; qz_fail "no \"Congratulations!\" box after the last answer"; }
-sleep 0.5
-qz_screenshot qz-review-day-done
-timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-xdotool key Escape
-for (( i = 0; i < 50; i++ )); do
-    qz_wait_titled 0 "${congratulation_titles[@]}" >/dev/null || break
-    sleep 0.1
-done
-qz_wait_titled 0 "${congratulation_titles[@]}" >/dev/null && qz_fail "Escape did not close the box"
-qz_quit "$main_window"
 
 # The attribute of the sentence of that index (0-based) in the saved course text.
 attribute() {
     tr '\n' ' ' < "$temp/$stem.xml" | grep -o '<SENTENCE [^>]*>' | sed -n "$(( $1 + 1 ))p" \
         | grep -o " $2=\"[^\"]*\"" | sed 's/.*="\(.*\)"/\1/'
 }
+
+# The first due sentence's field has the focus: a wrong word, and Return.
+xdotool type --delay 120 "the dgo runs"
+xdotool key Return
+qz_screenshot qz-review-wrong-answer
+
+# The caret stands before "go" with "go" selected: typing "og" replaces it and the answer is
+# right. Were the caret anywhere else, this second try would be wrong and bring the box. The
+# review counted in the course text shows that qZ has taken both answers.
+xdotool type --delay 120 "og"
+qz_screenshot qz-review-corrected
+xdotool key Return
+qz_wait_until 20 '[ "$(attribute 1 TotalReviews)" = 2 ]' \
+    || { qz_screenshot qz-review-not-counted; qz_fail "the corrected answer was not counted"; }
+qz_wait_titled 0 "${incorrect_titles[@]}" >/dev/null && qz_fail "the wrong answer or the corrected one brought the \"Incorrect!\" box"
+
+# The next due sentence's field opened by itself.
+xdotool type --delay 120 "birds sing"
+xdotool key Return
+box="$(qz_wait_titled 15 "${congratulation_titles[@]}")" \
+    || { qz_screenshot qz-review-no-box; qz_fail "no \"Congratulations!\" box after the last answer"; }
+qz_wait_still "$box"
+qz_screenshot qz-review-day-done
+qz_dismiss "$box" Escape || qz_fail "Escape did not close the box"
+qz_quit "$main_window"
+
 expect() {
     local actual
     actual="$(attribute "$1" "$2")"

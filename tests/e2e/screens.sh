@@ -9,22 +9,35 @@ app="$1"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 command -v xrdb >/dev/null || qz_fail "xrdb is not installed (x11-xserver-utils)"
 
-# Checks that window $1 (a client window) lies inside the screen with its frame.
-check_inside() { # window, what, screen width, screen height
+# Whether window $1 (a client window) lies framed inside the screen of $2 x $3; sets X, Y, WIDTH,
+# HEIGHT and FRAMED (the frame's corners).
+framed_inside() { # window, screen width, screen height
     local left top right bottom
-    xwininfo -id "$1" >/dev/null 2>&1 || qz_fail "$2: the window went away"
     qz_locate "$1"
     # The frame's extents around the client window (left, right, top, bottom), which the window
-    # manager sets on the client window.
+    # manager sets on the client window once it has framed it; a window that it does not manage
+    # has none.
     read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
         | sed -n 's/.*= *//p' | tr -d ',')
-    left="${left:-0}" right="${right:-0}" top="${top:-0}" bottom="${bottom:-0}"
-    local x0=$((X - left)) y0=$((Y - top)) x1=$((X + WIDTH + right)) y1=$((Y + HEIGHT + bottom))
-    echo "  $2: ${WIDTH}x${HEIGHT} at $X,$Y, framed $x0,$y0 to $x1,$y1"
-    if (( x0 < 0 || y0 < 0 || x1 > $3 || y1 > $4 )); then
-        qz_screenshot "qz-screens-$2-outside"
-        qz_fail "$2 lies outside the $3x$4 screen: framed from $x0,$y0 to $x1,$y1"
+    if [ -z "$bottom" ]; then
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes' || return 1
+        left=0 right=0 top=0 bottom=0
     fi
+    local x0=$((X - left)) y0=$((Y - top)) x1=$((X + WIDTH + right)) y1=$((Y + HEIGHT + bottom))
+    FRAMED="$x0,$y0 to $x1,$y1"
+    (( x0 >= 0 && y0 >= 0 && x1 <= $2 && y1 <= $3 ))
+}
+
+# Checks that window $1 lies inside the screen with its frame, once qZ has fitted it there after
+# the window manager framed it.
+check_inside() { # window, what, screen width, screen height
+    local window="$1" screen_width="$3" screen_height="$4"
+    xwininfo -id "$window" >/dev/null 2>&1 || qz_fail "$2: the window went away"
+    if ! qz_wait_until 10 'framed_inside "$window" "$screen_width" "$screen_height"'; then
+        qz_screenshot "qz-screens-$2-outside"
+        qz_fail "$2 lies outside the $3x$4 screen: framed from ${FRAMED:-nowhere}"
+    fi
+    echo "  $2: ${WIDTH}x${HEIGHT} at $X,$Y, framed $FRAMED"
 }
 
 # Waits for a visible window of qZ's other than the main window $1 and prints its id.
@@ -82,7 +95,7 @@ check_screen() { # size, dpi
         qz_start "$app"
         local main
         main="$(qz_wait_window '^qZ' 60)" || qz_fail "qZ showed no window"
-        sleep 1
+        qz_wait_maximised "$main" 30 || qz_fail "the main window was not maximised"
         check_inside "$main" main "$width" "$height"
         # The maximised main window is filled to its bottom edge by the status bar (dark), not
         # by the window's light grey background, once the window manager's maximise has landed
@@ -105,14 +118,14 @@ check_screen() { # size, dpi
             ctrl+comma:preferences: ctrl+n:file-chooser:; do
             IFS=: read -r keys what size_in_units <<< "$row"
             window="$(open_with_keys "$main" "$keys")" || qz_fail "$keys opened no window"
-            sleep 1
-            check_inside "$window" "$what" "$width" "$height"
             if [ -n "$size_in_units" ]; then
-                # Scaled by dpi / 96, as the window manager scales its title bars.
+                # Scaled by dpi / 96, as the window manager scales its title bars. The window may
+                # show at the framework's size for a moment before qZ fits it to its content.
                 expected="$(( (${size_in_units%x*} * dpi + 48) / 96 ))x$(( (${size_in_units#*x} * dpi + 48) / 96 ))"
-                [ "${WIDTH}x${HEIGHT}" = "$expected" ] \
+                qz_wait_until 10 'qz_locate "$window"; [ "${WIDTH}x${HEIGHT}" = "$expected" ]' \
                     || qz_fail "at $dpi dpi the $what window is ${WIDTH}x${HEIGHT}, not $expected"
             fi
+            check_inside "$window" "$what" "$width" "$height"
             qz_screenshot "qz-screens-$size-$dpi-$what"
             close_window "$window"
         done
@@ -123,11 +136,9 @@ check_screen() { # size, dpi
             qz_write_tones "$recording" 2 3
             qz_open_recording "$main" "$recording"
             qz_wait_main_title '^qZ - tones ' 30 || qz_fail "the course did not open: $(qz_main_window_title)"
-            sleep 1
             for row in F4:notes F5:mixer ctrl+i:statistics F8:about; do
                 IFS=: read -r keys what <<< "$row"
                 window="$(open_with_keys "$main" "$keys")" || qz_fail "$keys opened no window"
-                sleep 1
                 check_inside "$window" "$what" "$width" "$height"
                 qz_screenshot "qz-screens-$size-$dpi-$what"
                 close_window "$window" "$what"

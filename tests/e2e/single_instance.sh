@@ -16,14 +16,11 @@ kill -0 "$QZ_PID" 2>/dev/null || qz_fail "the first instance ended"
 
 # The interface starts in Simplified Chinese: the box's title is the translation of "Ah oh".
 alert="$(qz_wait_titled 60 "Ah oh" "啊哦")" || qz_fail "the running instance showed no \"Ah oh\" box"
-sleep 0.5
+qz_wait_still "$alert"
 qz_screenshot qz-second-start
 [ "$(xdotool search --name '^qZ$' | wc -l)" -eq 1 ] || qz_fail "a second main window appeared"
 
-timeout 10 xdotool windowactivate --sync "$alert" >/dev/null 2>&1
-qz_press "$alert" Return
-for (( i = 0; i < 50; i++ )); do qz_wait_titled 0 "Ah oh" "啊哦" >/dev/null || break; sleep 0.1; done
-qz_wait_titled 0 "Ah oh" "啊哦" >/dev/null && qz_fail "the box did not close on Return"
+qz_dismiss "$alert" Return || qz_fail "the box did not close on Return"
 
 qz_quit "$main_window"
 [ -f "$HOME/Documents/qz/library/system.dat" ] || qz_fail "no settings file was written"

@@ -30,7 +30,8 @@ cleanup_all() {
 }
 trap cleanup_all EXIT
 
-# The output ports connected to the private server's playback ports: only qZ has any there.
+# The output ports connected to the private server's playback ports: only qZ has any there. Now
+# and then the listing comes back empty while the ports are there, so a port seen once counts.
 qz_connected_ports() {
     timeout 5 jack_lsp -s "$server" -c 2>/dev/null \
         | awk '/^[^ \t]/ {port=$0; next} port !~ /^system:/ && /system:playback/ {print port}' | sort -u
@@ -42,11 +43,7 @@ ah_oh_box() {
 }
 
 close_box() {
-    local box="$1" i
-    timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-    qz_press "$box" Return
-    for (( i = 0; i < 100; i++ )); do xdotool getwindowname "$box" >/dev/null 2>&1 || return 0; sleep 0.1; done
-    qz_fail "the box did not close on Return"
+    qz_dismiss "$1" Return || qz_fail "the box did not close on Return"
 }
 
 # Waits up to $1 seconds for the main window to change on screen (the play cursor moving on).
@@ -73,11 +70,8 @@ qz_wait_main_title '^qZ - server ' 30 || qz_fail "the title reads \"$(qz_main_wi
 qz_activate "$main_window"
 
 # Play from the first sentence: without a loop it plays on through the three.
-qz_press "$main_window" ctrl+Home
-sleep 0.3
-qz_press "$main_window" space
-for (( i = 0; i < 100; i++ )); do [ -n "$(qz_connected_ports)" ] && break; sleep 0.1; done
-[ -n "$(qz_connected_ports)" ] || qz_fail "qZ has no ports connected on the server"
+qz_press "$main_window" ctrl+Home space
+qz_wait_until 10 '[ -n "$(qz_connected_ports)" ]' || qz_fail "qZ has no ports connected on the server"
 window_changes 10 || qz_fail "nothing moved while playing"
 qz_screenshot qz-server-playing
 
@@ -86,22 +80,23 @@ end_server
 box="$(ah_oh_box 30)" || { qz_screenshot qz-server-ended; qz_fail "no box after the server ended"; }
 qz_screenshot qz-server-ended-box
 close_box "$box"
-ah_oh_box 2 >/dev/null && qz_fail "a second box came after the first"
 kill -0 "$QZ_PID" 2>/dev/null || qz_fail "qZ ended with the server"
 
-# Space with no server: qZ says that no device can be opened.
+# Space with no server: qZ says that no device can be opened. Once that box is answered, qZ has
+# also dealt with all that the server's end told it: no other box stands.
 qz_press "$main_window" space
 box="$(ah_oh_box 30)" || qz_fail "Space with no server said nothing"
 close_box "$box"
+ah_oh_box 0 >/dev/null && qz_fail "a second box came after the server ended"
 
 # A server again: Space plays, through ports of qZ's own on it, with no box.
 start_server
 qz_activate "$main_window"
 qz_press "$main_window" space
-for (( i = 0; i < 200; i++ )); do [ -n "$(qz_connected_ports)" ] && break; sleep 0.1; done
-[ -n "$(qz_connected_ports)" ] || { qz_screenshot qz-server-again; qz_fail "qZ has no ports on the new server after Space"; }
-ah_oh_box 1 >/dev/null && qz_fail "Space after the server came back showed a box"
+qz_wait_until 20 '[ -n "$(qz_connected_ports)" ]' \
+    || { qz_screenshot qz-server-again; qz_fail "qZ has no ports on the new server after Space"; }
 window_changes 10 || qz_fail "nothing moved after the server came back"
+ah_oh_box 0 >/dev/null && qz_fail "Space after the server came back showed a box"
 qz_screenshot qz-server-again-playing
 qz_press "$main_window" space
 

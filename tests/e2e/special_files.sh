@@ -22,10 +22,7 @@ qz_open_recording "$main_window" "$HOME/pipe.wav"
 for titles in "Ah oh:啊哦" "Message:消息"; do
     box="$(qz_wait_titled 30 "${titles%%:*}" "${titles##*:}")" || qz_fail "choosing a pipe as the recording showed no \"${titles%%:*}\" box"
     qz_screenshot qz-pipe-recording-refused
-    qz_activate "$box"
-    xdotool key Return
-    for (( i = 0; i < 50; i++ )); do qz_wait_titled 0 "${titles%%:*}" "${titles##*:}" >/dev/null || break; sleep 0.1; done
-    qz_wait_titled 0 "${titles%%:*}" "${titles##*:}" >/dev/null && qz_fail "the \"${titles%%:*}\" box did not close on Return"
+    qz_dismiss "$box" Return || qz_fail "the \"${titles%%:*}\" box did not close on Return"
 done
 [ "$(qz_main_window_title)" = "qZ" ] || qz_fail "the title reads \"$(qz_main_window_title)\" after the refusal"
 

@@ -14,11 +14,7 @@ qz_write_lyrics "$recording" 2 "First line" "Second line" "Third line" "Fourth l
 all_lines="First line,Second line,Third line,Fourth line"
 
 qz_start_with_course "$app" "$recording" '^qZ - keys '
-# Keys go to the active window: the main window again after the chooser.
-qz_activate "$main_window"
-sleep 1
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
 
 # The lyrics lines that the saved course text holds, in order, joined by commas.
 saved_lines() {
@@ -29,15 +25,8 @@ saved_lines() {
 # to hold the expected lines.
 press_and_expect() {
     local expected="$1"; shift
-    local key i
-    for key in "$@"; do
-        qz_press "$main_window" "$key"
-        sleep 0.2
-    done
-    for (( i = 0; i < 100; i++ )); do
-        [ "$(saved_lines)" = "$expected" ] && return 0
-        sleep 0.1
-    done
+    qz_press "$main_window" "$@"
+    qz_wait_until 10 '[ "$(saved_lines)" = "$expected" ]' && return 0
     qz_screenshot qz-keys-failed
     qz_fail "after $* the course text holds \"$(saved_lines)\" instead of \"$expected\""
 }
@@ -53,6 +42,12 @@ press_and_expect "$all_lines" ctrl+z
 press_and_expect "First line,Second line,Fourth line" ctrl+End Left Delete
 press_and_expect "$all_lines" ctrl+z
 
+# The status bar along the bottom of the learning area shows the selected sentence's number at
+# its left end, and the play position further right, left of the side browser.
+qz_locate "$main_window"
+number_area=(35 20 "$X" "$((Y + HEIGHT - 26))")
+number_shown() { qz_area "${number_area[@]}"; }
+
 # Ctrl+Shift+1 moves the selected sentence's start 0.1 s later, although X types "!" for it.
 second_start() {
     grep -o 'StartSamples="[0-9]*"' "$course_text" | sed -n 2p | tr -dc '0-9'
@@ -60,29 +55,58 @@ second_start() {
 qz_press "$main_window" ctrl+Home Right ctrl+shift+1
 for (( i = 0; i < 50; i++ )); do [ "$(second_start)" = 92610 ] && break; sleep 0.1; done
 [ "$(second_start)" = 92610 ] || qz_fail "Ctrl+Shift+1 left the second sentence starting at $(second_start)"
+second_number="$(number_shown)"
 qz_press "$main_window" ctrl+z
 for (( i = 0; i < 50; i++ )); do [ "$(second_start)" = 88200 ] && break; sleep 0.1; done
 [ "$(second_start)" = 88200 ] || qz_fail "Ctrl+Z left the second sentence starting at $(second_start)"
 
+# Ctrl+Home selects the first sentence, whose number the status bar then shows.
+qz_press "$main_window" ctrl+Home
+qz_wait_until 10 '[ "$(number_shown)" != "$second_number" ]' || qz_fail "Ctrl+Home left the second sentence selected"
+first_number="$(number_shown)"
+
 # Space plays the first sentence; without the sentence loop play moves on to the second one,
 # which Delete then removes.
-qz_press "$main_window" ctrl+Home
-sleep 0.3
 qz_press "$main_window" space
-sleep 3
+qz_wait_until 20 '[ "$(number_shown)" = "$second_number" ]' \
+    || { qz_screenshot qz-keys-playing; qz_fail "play did not move on to the second sentence"; }
 qz_screenshot qz-keys-playing
 qz_press "$main_window" space
 press_and_expect "First line,Third line,Fourth line" Delete
 press_and_expect "$all_lines" ctrl+z
 
 # With the sentence loop on (three hearings with pauses) the first sentence is still the
-# selected one three seconds later.
+# selected one in the pause after a hearing, where the play position stands still, and when it
+# plays again. The loop on colours the badge at the top right of the pages.
+pages_area=("$((WIDTH * 4 / 5 - 20))" "$((HEIGHT - 170))" "$X" "$((Y + 120))")
+pages="$(qz_area "${pages_area[@]}")"
 qz_press "$main_window" ctrl+l
-sleep 0.3
+qz_wait_area_changes 10 "${pages_area[@]}" "$pages" || qz_fail "Ctrl+L did not turn the sentence loop on"
 qz_press "$main_window" ctrl+Home
-sleep 0.3
+qz_wait_until 10 '[ "$(number_shown)" = "$first_number" ]' || qz_fail "Ctrl+Home did not select the first sentence"
+
+# One picture of the status bar from the selected number to the play position: sets STATUS to
+# its digest and NUMBER to the number's.
+status_sample() {
+    local width=$((WIDTH * 4 / 5 - 20))
+    import -window root -crop "${width}x20+$X+$((Y + HEIGHT - 26))" -depth 8 "rgb:$HOME/status.rgb" 2>/dev/null
+    STATUS="$(md5sum < "$HOME/status.rgb")"
+    NUMBER="$(convert -size "${width}x20" -depth 8 "rgb:$HOME/status.rgb" -crop 35x20+0+0 rgb:- | md5sum)"
+}
+# Follows the play until the first sentence, still selected, plays again after a pause (two
+# pictures running the same), or the selection leaves it.
 qz_press "$main_window" space
-sleep 3
+paused="" replayed="" was=""
+for (( i = 0; i < 300; i++ )); do
+    status_sample
+    [ "$NUMBER" = "$first_number" ] || break
+    if [ -n "$paused" ] && [ "$STATUS" != "$was" ]; then replayed=1; break; fi
+    [ "$STATUS" = "$was" ] && paused=1
+    was="$STATUS"
+    sleep 0.1
+done
+[ -n "$paused" ] || { qz_screenshot qz-keys-looping; qz_fail "the loop moved on past the first sentence without a pause"; }
+[ -n "$replayed" ] || { qz_screenshot qz-keys-looping; qz_fail "the first sentence was not heard again after its pause"; }
 qz_screenshot qz-keys-looping
 qz_press "$main_window" space
 press_and_expect "Second line,Third line,Fourth line" Delete

@@ -12,10 +12,7 @@ sox -n -r 44100 -c 1 "$recording" synth 2 sine 440 : synth 2 sine 550 || qz_fail
 printf '[00:00.00]First line\n[00:02.00]Second line\n' > "$HOME/switch.lrc"
 
 qz_start_with_course "$app" "$recording" '^qZ - switch '
-qz_activate "$main_window"
-sleep 1
-course_text="$(qz_course_text)"
-[ -f "$course_text" ] || qz_fail "no course text in the temporary folder"
+course_text="$(qz_wait_course_text)" || qz_fail "no course text in the temporary folder"
 
 # The text attribute $1 of the first sentence in the saved course text.
 first_text() {
@@ -37,23 +34,18 @@ expect_text() {
 # text typed with no field open changes nothing there.
 type_text() {
     xdotool type --delay 60 "$1"
-    sleep 0.3
 }
 
-xdotool key ctrl+Home
-sleep 0.3
-xdotool key Return
-sleep 0.5
+# Each stored text shows that qZ has taken the keys before it, the next field open.
+qz_press "$main_window" ctrl+Home Return
 xdotool key ctrl+a BackSpace
 type_text "quux"
 xdotool key Return
 expect_text EnglishText quux "Return in the foreign-text field"
-sleep 0.5
 type_text "wuxia"
 qz_screenshot qz-switch-input-native
 xdotool key Return
 expect_text ChineseText wuxia "Return in the native-text field"
-sleep 0.5
 # Back in the foreign-text field, which holds what was stored.
 xdotool key End
 type_text "x"
@@ -61,7 +53,6 @@ xdotool key Return
 expect_text EnglishText quuxx "Return in the foreign-text field opened again"
 expect_text ChineseText wuxia "the second switch"
 xdotool key Escape
-sleep 0.5
 
 qz_quit "$main_window"
 echo "PASS"

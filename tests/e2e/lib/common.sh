@@ -174,13 +174,10 @@ qz_open_recording() {
     # A key press that reaches the window before it has the focus is lost: press again until
     # the chooser shows (a press while it is open goes to the chooser's modal loop, harmlessly).
     for (( attempt = 0; attempt < 3; attempt++ )); do
-        qz_activate "$main_window"
-        sleep 0.5
         qz_press "$main_window" ctrl+n
         chooser="$(qz_wait_titled 10 "${qz_chooser_titles[@]}")" && break
     done
     [ -n "$chooser" ] || qz_fail "Ctrl+N opened no file chooser"
-    sleep 0.5
     qz_screenshot qz-new-course-chooser
     # Now and then the virtual display drops a typed character, and the chooser then stays with a
     # name that matches nothing: the name is typed again, over the old one, up to three times.
@@ -207,10 +204,11 @@ qz_type_into_chooser() {
     local chooser="$1" path="$2" attempt i
     timeout 10 xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || return 0
     qz_click_file_name_box "$chooser"
+    # The window manager holds a click into a window until it has dealt with it, while keys go on
+    # at once: a learner's pause between the click and the keys lets the click land first.
     sleep 0.3
     xdotool key ctrl+a BackSpace
     xdotool type --delay 20 "$path"
-    sleep 0.2
     qz_screenshot qz-new-course-typed
     # A full path first moves the chooser to the file's folder and a second Return opens the
     # file, but on some runs the first Return opens it at once. Return is pressed only while the
@@ -291,7 +289,7 @@ qz_write_browser_root() {
 
 # Starts qZ ($1) with the side browser at the folder "lessons" of the home, holding two tones:
 # "1 first.wav" of 2 s and "2 second.wav" of $2 s. Sets lessons and main_window, and locates the
-# main window once it has laid out its first size.
+# main window once the window manager has maximised it, as it starts.
 qz_start_with_lessons() {
     lessons="$HOME/lessons"
     mkdir -p "$lessons"
@@ -300,7 +298,7 @@ qz_start_with_lessons() {
     qz_write_browser_root "$lessons"
     qz_start "$1"
     main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
-    sleep 1
+    qz_wait_maximised "$main_window" || qz_fail "the main window was not maximised"
     qz_locate "$main_window"
 }
 
@@ -329,7 +327,8 @@ qz_move_in_steps() {
     done
 }
 
-# A real drag: presses at $1, $2, moves in $5 steps, $6 seconds apart, to $3, $4, and releases.
+# A real drag: presses at $1, $2, moves in $5 steps, $6 seconds apart, to $3, $4, and releases,
+# with a hand's pauses before the press and the release.
 qz_drag() {
     xdotool mousemove "$1" "$2"
     sleep 0.2
@@ -396,4 +395,69 @@ qz_above() {
     local order
     order="$(qz_stacking)"
     [ "$(grep -nx "$1" <<< "$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<< "$order" | cut -d: -f1)" ]
+}
+
+# Waits up to $1 seconds for the command $2 (run by eval) to succeed.
+qz_wait_until() {
+    local seconds="$1" check="$2" i
+    for (( i = 0; i <= seconds * 10; i++ )); do
+        eval "$check" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses the keys after $2 in window $1 until the command $2 (run by eval) succeeds within 10 s,
+# three times at most: a key that reaches the window before it has the keyboard is lost. Only for
+# keys whose second press does no harm when the first one was lost.
+qz_press_until() {
+    local window="$1" check="$2" attempt; shift 2
+    for (( attempt = 0; attempt < 3; attempt++ )); do
+        qz_press "$window" "$@" || continue
+        qz_wait_until 10 "$check" && return 0
+    done
+    return 1
+}
+
+# Waits up to $1 seconds (20 unless told) for the open course's course text and prints its path.
+qz_wait_course_text() {
+    qz_wait_until "${1:-20}" '[ -f "$(qz_course_text)" ]' && qz_course_text
+}
+
+# Closes window $1 with the key $2, pressed again while the window stays (a key that reaches it
+# before it has the keyboard is lost); false when it is still shown after three presses.
+qz_dismiss() {
+    local attempt
+    for (( attempt = 0; attempt < 3; attempt++ )); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+        qz_press "$1" "$2" >/dev/null 2>&1
+        qz_wait_hidden "$1" && return 0
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (5 unless told) for window $1 to stop changing on screen: two pictures
+# of it a fifth of a second apart are the same. For screenshots that show what a window settled on.
+qz_wait_still() {
+    local seconds="${2:-5}" was now i
+    was="$(import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum)"
+    for (( i = 0; i < seconds * 5; i++ )); do
+        sleep 0.2
+        now="$(import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum)"
+        [ "$now" = "$was" ] && return 0
+        was="$now"
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (20 unless told) for the window manager to have maximised window $1,
+# as qZ's main window starts.
+qz_wait_maximised() {
+    local state i
+    for (( i = 0; i <= ${2:-20} * 10; i++ )); do
+        state="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)"
+        [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
