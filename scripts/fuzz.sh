@@ -48,8 +48,10 @@ extra_seeds() { # target folder: seeds that qZ has no writer for
 
 largest_input() { # target: the largest input the fuzzing makes; it takes larger seeds by their beginnings
     case "$1" in
-        # A lyrics line takes some 20 to 60 bytes: 4 KB hold a lesson's lines, and keep the reader
-        # at thousands of inputs a second under the sanitizers.
+        # A lyrics line takes some 20 to 60 bytes: 4 KB hold dozens of lines of every form, and
+        # keep the reader at thousands of inputs a second under the sanitizers. Under the course
+        # text and the settings the framework looks each attribute or key up among those before
+        # it, so those keep to the 64 KB of the other targets.
         fuzz_lyrics_reader) echo 4096 ;;
         *) echo 65536 ;;
     esac
@@ -57,8 +59,8 @@ largest_input() { # target: the largest input the fuzzing makes; it takes larger
 
 time_limit() { # target: the time limit per input of the fuzzing
     case "$1" in
-        # Readers alone take a millisecond or so for one of these inputs; one second catches one
-        # that hangs. Under the others each input goes the whole road with its windows.
+        # Readers alone take milliseconds for one of these inputs; one second catches one that
+        # hangs. Under the others each input goes the whole road with its windows.
         *_reader) echo 1 ;;
         *) echo 20 ;;
     esac
