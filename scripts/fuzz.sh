@@ -2,7 +2,8 @@
 # Runs every fuzz target of a fuzz build for a bounded time and fails on any crash, sanitizer
 # report, hang or runaway memory. Each target starts from the seeds it makes itself with qZ's own
 # writers, the few the tools here make (MP3), and the inputs kept in tests/fuzz/regressions, which
-# it first replays once each.
+# it first replays once each; a reader's seeds larger than its fuzzing's inputs are first read
+# whole once each, under a time limit that only a reading in proportion to their size meets.
 #   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET [TARGET...]]
 # Without target names it runs every fuzz target of the build.
 # QZ_FUZZ_JOBS sets how many targets run at once (half the cores by default).
@@ -13,7 +14,12 @@ build="$1"
 seconds="${2:-60}"
 shift $(( $# < 2 ? $# : 2 ))
 work="$(mktemp -d /tmp/qz-fuzz.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# The targets make their homes in the temporary folder (TMPDIR), in memory where the system has a
+# memory file system: the settings and course targets write and sync a file for every input, which
+# on a disk takes far longer than the reading under test.
+homes="$(mktemp -d "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp )/qz-fuzz-homes.XXXXXX")"
+trap 'rm -rf "$work" "$homes"' EXIT
+export TMPDIR="$homes"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$root/tests/sanitizers/asan.supp"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
@@ -40,30 +46,51 @@ extra_seeds() { # target folder: seeds that qZ has no writer for
     esac
 }
 
-limits() { # target: the time limit per input and the largest input
+largest_input() { # target: the largest input the fuzzing makes; it takes larger seeds by their beginnings
     case "$1" in
-        # Readers alone take milliseconds for an input of a megabyte when they read in proportion
-        # to its size, even under the sanitizers; one second catches a reading that grows with
-        # its square. Lyrics come in such sizes; under the others the framework's course tree and
-        # settings look each attribute up among those before it, so they keep to the 64 KB of
-        # the other targets.
-        fuzz_lyrics_reader) echo "-timeout=1 -max_len=1048576" ;;
-        *_reader) echo "-timeout=1 -max_len=65536" ;;
-        *) echo "-timeout=20 -max_len=65536" ;;
+        # A lyrics line takes some 20 to 60 bytes: 4 KB hold dozens of lines of every form, and
+        # keep the reader at thousands of inputs a second under the sanitizers. Under the course
+        # text and the settings the framework looks each attribute or key up among those before
+        # it, so those keep to the 64 KB of the other targets.
+        fuzz_lyrics_reader) echo 4096 ;;
+        *) echo 65536 ;;
     esac
 }
 
-run_target() { # name: seeds, the kept inputs once each, then the timed run
-    local name="$1" corpus="$work/corpus/$1" log="$work/$1.log" kept="$root/tests/fuzz/regressions/$1"
+time_limit() { # target: the time limit per input of the fuzzing
+    case "$1" in
+        # Readers alone take milliseconds for one of these inputs; one second catches one that
+        # hangs. Under the others each input goes the whole road with its windows.
+        *_reader) echo 1 ;;
+        *) echo 20 ;;
+    esac
+}
+
+# The seeds larger than the fuzzing's inputs are, for the readers, large files in the forms whose
+# reading once grew with the square of their size: each is read whole once. A reader alone takes
+# about a second for the largest (a lyrics file of 4 MB) under the sanitizers when it reads in
+# proportion to the size, and minutes when its time grows with the square of it.
+whole_seed_time_limit=10
+
+run_target() { # name: seeds, large seeds whole and the kept inputs once each, then the timed run
+    local name="$1" corpus="$work/corpus/$1" log="$work/$1.log" kept="$root/tests/fuzz/regressions/$1" large
     mkdir -p "$corpus" "$work/artifacts"
     QZ_FUZZ_WRITE_SEEDS="$corpus" "$build/tests/fuzz/$name" >"$log" 2>&1 || { echo "$name: making seeds failed"; return 1; }
     extra_seeds "$name" "$corpus"
+    if [[ "$name" == *_reader ]]; then
+        mapfile -t large < <(find "$corpus" -type f -size +"$(largest_input "$name")"c | sort)
+        if [ ${#large[@]} -gt 0 ]; then
+            "$build/tests/fuzz/$name" -runs=1 -timeout="$whole_seed_time_limit" -rss_limit_mb=2048 \
+                -artifact_prefix="$work/artifacts/$name-" "${large[@]}" >>"$log" 2>&1 ||
+                { echo "$name: a large seed read whole fails or takes too long"; return 1; }
+        fi
+    fi
     if [ -d "$kept" ] && [ -n "$(ls -A "$kept")" ]; then
         "$build/tests/fuzz/$name" -runs=1 "$kept"/* >>"$log" 2>&1 || { echo "$name: a kept input fails again"; return 1; }
         cp "$kept"/* "$corpus"/
     fi
-    # shellcheck disable=SC2046
-    "$build/tests/fuzz/$name" -max_total_time="$seconds" $(limits "$name") -rss_limit_mb=2048 -malloc_limit_mb=1536 \
+    "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout="$(time_limit "$name")" \
+        -max_len="$(largest_input "$name")" -rss_limit_mb=2048 -malloc_limit_mb=1536 \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/$name-" "$corpus" >>"$log" 2>&1
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/FileReplacement.h"
 
+#include <cstring>
+
 namespace
 {
 const int saveDelayMs = 3000;
@@ -33,6 +35,26 @@ bool writeProperties(juce::OutputStream& out, const juce::StringPairArray& prope
     zipped.flush();
     return written;
 }
+
+/** Whether the text is UTF-8 whose characters take as many bytes as it has. The framework keeps
+    the bytes of a damaged file's text as they were, and its string functions size such text by
+    its characters: copying or writing it would read or write past its end. */
+bool isWholeUtf8(const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen(bytes);
+    return juce::CharPointer_UTF8::isValidString(bytes, (int)size) &&
+           juce::CharPointer_UTF8::getBytesRequiredFor(text.getCharPointer()) == size;
+}
+
+/** Leaves out the entries of a damaged file whose key or value is no such text: no setting has
+    one. */
+void dropDamagedEntries(juce::StringPairArray& entries)
+{
+    for (int i = entries.size(); --i >= 0;)
+        if (!isWholeUtf8(entries.getAllKeys()[i]) || !isWholeUtf8(entries.getAllValues()[i]))
+            entries.remove(i);
+}
 } // namespace
 
 SettingsFile::SettingsFile(const juce::File& settingsFile)
@@ -45,6 +67,7 @@ SettingsFile::SettingsFile(const juce::File& settingsFile)
           },
           [this] { return write(); })
 {
+    dropDamagedEntries(getAllProperties());
     // What a write cut short by a kill left beside the file; the file itself is whole.
     FileReplacement::partialFileFor(getFile()).deleteFile();
 }

@@ -384,9 +384,11 @@ SystemModel::~SystemModel()
 
 void SystemModel::initSystemVar()
 {
+    // Made once for all the settings: making a font costs far more than reading a setting.
+    const auto defaultFont = getDefaultPageTextFont();
     for (auto* setting : loadingOrder())
     {
-        const auto text = properties->getValue(setting->key, defaultText(*setting, getDefaultPageTextFont()));
+        const auto text = properties->getValue(setting->key, defaultText(*setting, defaultFont));
         std::visit([this, &text](auto member) { TextForm::parse(this->*member, text); }, setting->member);
         if (!setting->limits)
             continue;

@@ -7,10 +7,13 @@
 #include "harness/TemporaryHome.h"
 #include "harness/WaveformStreams.h"
 #include "platform/Mp3AudioFormat.h"
+#include "platform/OutsideFile.h"
 #include "workspace/Main.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -123,6 +126,38 @@ juce::MemoryBlock encodedAs(const juce::String& text, const char* encoding)
     encoded.append(output.data(), output.size() - outLeft);
     return encoded;
 }
+
+/** Tells when a file has been read by anyone (opened for reading and closed again), from the
+    moment it is made: for a test that must act while another thread works on what it read. */
+class FileReadWatch
+{
+public:
+    explicit FileReadWatch(const juce::File& file) : watch(inotify_init1(IN_CLOEXEC))
+    {
+        if (watch >= 0 && inotify_add_watch(watch, file.getFullPathName().toRawUTF8(), IN_CLOSE_NOWRITE) < 0)
+        {
+            close(watch);
+            watch = -1;
+        }
+        EXPECT_GE(watch, 0) << "watching " << file.getFullPathName();
+    }
+    ~FileReadWatch()
+    {
+        if (watch >= 0)
+            close(watch);
+    }
+
+    /** Whether the file was read before the time ran out. */
+    bool waitForRead(int timeoutMs)
+    {
+        pollfd readable{watch, POLLIN, 0};
+        return watch >= 0 && poll(&readable, 1, timeoutMs) == 1;
+    }
+
+private:
+    int watch;
+    JUCE_DECLARE_NON_COPYABLE(FileReadWatch)
+};
 
 /** Every test gets the basic formats, the MP3 reader and the described test format as the process-wide
     format manager, a fixed clock (so the working set's stem is known) and no data folder. */
@@ -856,18 +891,33 @@ TEST_F(ExAudioFileReaderTest, CancelledWaveformJobFailsAndLeavesNoTemporaryFolde
 
 TEST_F(ExAudioFileReaderTest, CancelWhileALongLyricsFileIsReadMakesNothing)
 {
-    // The lyrics are read on the job, first: Cancel stops their reading as it stops the waveform's.
-    const auto slow = inputs.getChildFile("hour.described");
-    ASSERT_TRUE(DescribedAudioFormat::write(slow, 8000, 8000 * 3600));
+    // The lyrics are read on the job, behind the progress window, so that its Cancel stops their
+    // reading as it stops the waveform's. Cancel is pressed as soon as the lyrics file has been
+    // read, while their long parse runs; the slow ten-hour recording keeps the job running long
+    // after it, so the press comes while the job runs however fast the parse was. Lyrics read
+    // only after the job would be read when Cancel can no longer stop anything.
+    const auto slow = inputs.getChildFile("ten-hours.described");
+    ASSERT_TRUE(DescribedAudioFormat::write(slow, 8000, 8000 * 3600 * 10));
+    // As many long lines as the largest lyrics file that qZ reads holds.
     juce::MemoryOutputStream lyrics;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; lyrics.getDataSize() < (size_t)OutsideFile::largestLyricsBytes - 100; ++i)
         lyrics << "[" << (i % 60) << ":" << (i % 60) << ".50]<00:00.10>a <00:00.20>line of words\n";
-    ASSERT_TRUE(slow.withFileExtension("lrc").replaceWithData(lyrics.getData(), lyrics.getDataSize()));
+    const auto lyricsFile = slow.withFileExtension("lrc");
+    ASSERT_TRUE(lyricsFile.replaceWithData(lyrics.getData(), lyrics.getDataSize()));
 
+    FileReadWatch watch(lyricsFile);
+    bool readBehindTheWindow = false;
     ModalAnswerer answerer;
-    answerer.cancelProgressAfter(0);
+    answerer.handle(
+        [&](juce::Component& window)
+        {
+            readBehindTheWindow = watch.waitForRead(20000);
+            if (auto* cancel = ModalAnswerer::findButton(window, "Cancel"))
+                cancel->triggerClick();
+        });
     EXPECT_FALSE(DocumentManager::createCourseFiles(slow));
     answerer.expectDone();
+    EXPECT_TRUE(readBehindTheWindow) << "the lyrics are read while the progress window is open";
     ASSERT_EQ(answerer.seen().size(), 1u) << "a cancel shows no message";
     EXPECT_EQ(answerer.seen()[0].kind, ModalAnswerer::Kind::progress);
     EXPECT_FALSE(DocumentManager::TempDir().exists());

@@ -435,6 +435,22 @@ TEST_F(SystemModelTest, DamagedSettingsFilesFallBackToDefaultsAndAreWrittenAfres
              f.replaceWithData(noise.getData(), noise.getSize());
          },
          {660}},
+        {"keys and values that are not UTF-8, in the framework's plain binary form",
+         [](const juce::File& f)
+         {
+             const std::pair<std::string, std::string> entries[] = {
+                 {"PageWidth", "777"}, {"Lone\x80", "1"}, {"Cut\xe4\xb8", "1"}, {"PageHeight", "5\xc0\x80"}};
+             juce::MemoryOutputStream out;
+             out.writeInt(juce::ByteOrder::littleEndianInt("PROP"));
+             out.writeInt((int)std::size(entries));
+             for (const auto& [key, value] : entries)
+             {
+                 out.write(key.c_str(), key.size() + 1);
+                 out.write(value.c_str(), value.size() + 1);
+             }
+             f.replaceWithData(out.getData(), out.getDataSize());
+         },
+         {777}}, // the whole entries stay
     };
     for (const auto& damage : damages)
     {
@@ -447,6 +463,13 @@ TEST_F(SystemModelTest, DamagedSettingsFilesFallBackToDefaultsAndAreWrittenAfres
                 << damage.name << ": " << model.pageWidth;
             EXPECT_EQ(model.pageHeight, 550) << damage.name;
             EXPECT_EQ(model.language, 2) << damage.name;
+            // None of the text taken is damaged UTF-8, whose length the framework misjudges.
+            const auto& taken = model.getProperties().getAllProperties();
+            for (const auto& texts : {taken.getAllKeys(), taken.getAllValues()})
+                for (const auto& text : texts)
+                    EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(text.toRawUTF8(),
+                                                                      (int)std::strlen(text.toRawUTF8())))
+                        << damage.name;
             model.updateSystemAttrib();
         }
         // What the next start writes is whole again.

@@ -1,13 +1,19 @@
 // A lyrics file from elsewhere, read alone and in memory as course creation reads it (decoded,
 // then parsed into the sentences of a 20-s recording at 8000 Hz), then the invariants the
 // sentences must keep whatever the lyrics said. No window and no file, so it runs thousands of
-// inputs a second and scripts/fuzz.sh gives each input a time limit that only a reading in
-// proportion to the input's size meets; the road around the reader (finding the file, the
-// progress window, writing the course text) takes no part of the input.
+// inputs a second; the road around the reader (finding the file, the progress window, writing the
+// course text) takes no part of the input.
+//
+// The large seeds are lyrics files as large as qZ reads, in the forms whose reading once grew
+// with the square of their size. scripts/fuzz.sh reads each of them whole once, under a time
+// limit that a reading in proportion to the size meets many times over and one that grows with
+// its square misses many times over; the fuzzing itself takes only their beginnings, which keeps
+// it at thousands of inputs a second.
 #include "FuzzSupport.h"
 
 #include "engine/CourseModel.h"
 #include "engine/LrcParser.h"
+#include "platform/OutsideFile.h"
 #include "platform/TextFileDecoder.h"
 
 #include <iconv.h>
@@ -18,6 +24,14 @@ using namespace std::string_literals;
 namespace
 {
 constexpr int lengthInSamples = 8000 * 20;
+
+// Just under the most of a lyrics file that qZ reads.
+constexpr size_t largeSeedBytes = (size_t)OutsideFile::largestLyricsBytes - 1024;
+
+void writeStreamSeed(const juce::String& name, const juce::MemoryOutputStream& text)
+{
+    FuzzEnvironment::writeSeed(name, text.getData(), text.getDataSize());
+}
 
 /** A seed of the text in another encoding, as iconv writes it, after the given mark. */
 void writeEncodedSeed(const juce::String& name, const juce::String& text, const char* encoding,
@@ -43,11 +57,11 @@ void writeSeeds()
     FuzzEnvironment::writeSeed("tags.lrc", "[ti:Lesson]\n[ar:Someone]\n[00:01.00][00:12.00]Twice\n"
                                            "[00:05.25]" +
                                                juce::String::fromUTF8("中文 歌词") + "\n");
-    // Many lines, as a long lesson's lyrics or a damaged file has them.
-    juce::String many;
-    for (int i = 0; i < 4000; ++i)
+    // Many lines, as a long lesson's lyrics or a damaged file has them, many of them at one time.
+    juce::MemoryOutputStream many;
+    for (int i = 0; many.getDataSize() < largeSeedBytes; ++i)
         many << "[00:" << juce::String(i % 60).paddedLeft('0', 2) << "." << juce::String(i % 100) << "]x\n";
-    FuzzEnvironment::writeSeed("many.lrc", many);
+    writeStreamSeed("many.lrc", many);
     FuzzEnvironment::writeSeed("unsorted.lrc", "[00:15.00]Late\n[00:02.00]Early\n[00:02.00]Same time\n"
                                                "[01:30.00]Past the end\n[00:07.xx]Bad time\n");
     // Every form of time and tag that lyrics sites write.
@@ -85,17 +99,35 @@ void writeSeeds()
     FuzzEnvironment::writeSeed("offset-before-start.lrc",
                                "[offset:+6000]\n[00:01.00]first\n[00:01.00]one\n"
                                "[00:05.00]second\n[00:09.00]third\n[00:13.00]fourth\n");
-    // Long tag lines: many lines of huge times, and one line of many tags and word times.
-    juce::String longTags;
-    for (int i = 0; i < 5000; ++i)
+    // Long tag lines: many lines of huge times (all past the end of the recording, all at one
+    // time), and one line of many tags and word times.
+    juce::MemoryOutputStream longTags;
+    while (longTags.getDataSize() < largeSeedBytes)
         longTags << "[99999999999:99999999999.999999999]xxxxxxxxxxxxxxxxxxxx\n";
-    FuzzEnvironment::writeSeed("long-tags.lrc", longTags);
-    juce::String oneLine;
-    for (int i = 0; i < 5000; ++i)
+    writeStreamSeed("long-tags.lrc", longTags);
+    juce::MemoryOutputStream oneLine;
+    for (int i = 0; oneLine.getDataSize() < largeSeedBytes / 2; ++i)
         oneLine << "[00:" << juce::String(i % 20).paddedLeft('0', 2) << ".00]";
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; oneLine.getDataSize() < largeSeedBytes; ++i)
         oneLine << "<<00:01." << juce::String(i % 100) << ">w ";
-    FuzzEnvironment::writeSeed("one-long-line.lrc", oneLine + "\n");
+    oneLine << "\n";
+    writeStreamSeed("one-long-line.lrc", oneLine);
+    // The same within the fuzzing's inputs, which take the large seeds' beginnings only.
+    juce::MemoryOutputStream shortLine;
+    for (int i = 0; i < 100; ++i)
+        shortLine << "[00:" << juce::String(i % 20).paddedLeft('0', 2) << ".00]";
+    for (int i = 0; i < 100; ++i)
+        shortLine << "<<00:01." << juce::String(i % 100) << ">w ";
+    shortLine << "\n";
+    writeStreamSeed("tags-and-word-times.lrc", shortLine);
+    // Blank lines between the timed ones, and bytes of no encoding at all.
+    juce::MemoryOutputStream blank;
+    for (int i = 0; blank.getDataSize() < largeSeedBytes; ++i)
+        blank << "[00:" << juce::String(i % 20).paddedLeft('0', 2) << ".50]y\r\n\r\n \n\t\n\n\n\n\n";
+    writeStreamSeed("blank-lines.lrc", blank);
+    juce::MemoryBlock noise(largeSeedBytes);
+    juce::Random(2026).fillBitsRandomly(noise.getData(), noise.getSize());
+    FuzzEnvironment::writeSeed("random-bytes.lrc", noise.getData(), noise.getSize());
 }
 
 // The sentences lie within the audio, in order, none inside out, the last one ending at its end.

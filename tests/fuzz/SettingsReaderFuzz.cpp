@@ -10,6 +10,8 @@
 #include "engine/SystemModel.h"
 #include "workspace/Main.h"
 
+#include <optional>
+
 namespace
 {
 void writeSeeds(FuzzEnvironment&)
@@ -31,11 +33,14 @@ void writeSeeds(FuzzEnvironment&)
 
 juce::File input;
 
+/** The file read as the settings object reads its own, and its entries taken over whole: the
+    framework's adding of entries one by one looks each key up among those before it. Cleared
+    first, so that the next save writes the file whatever it held. */
 void readInto(juce::PropertiesFile& settings, const juce::File& file)
 {
     const auto read = SystemModel::readSettingsFile(file);
     settings.clear();
-    settings.addAllPropertiesFrom(*read);
+    settings.getAllProperties() = read->getAllProperties();
 }
 } // namespace
 
@@ -57,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     systemModel->initSystemVar();
     fuzzCheck(settings.getAllProperties() == taken, "settings read again are the settings taken");
 
-    // Written as qZ writes them and read back: the same settings.
+    // Written as qZ writes them and read back: the same settings. What is written follows from
+    // the settings taken alone, so settings taken as from the input before (as from most damaged
+    // files: none) were written and read back then.
+    static std::optional<juce::StringPairArray> lastTaken;
+    if (lastTaken && taken.getAllKeys() == lastTaken->getAllKeys() &&
+        taken.getAllValues() == lastTaken->getAllValues())
+        return 0;
+    lastTaken = taken;
     systemModel->updateSystemAttrib();
     const auto written = settings.getAllProperties();
     readInto(settings, SystemModel::getSettingsFile());
