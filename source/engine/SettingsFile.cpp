@@ -1,6 +1,7 @@
 #include "engine/SettingsFile.h"
 
 #include "engine/FileReplacement.h"
+#include "platform/Utf8Bytes.h"
 
 #include <cstring>
 
@@ -36,15 +37,13 @@ bool writeProperties(juce::OutputStream& out, const juce::StringPairArray& prope
     return written;
 }
 
-/** Whether the text is UTF-8 whose characters take as many bytes as it has. The framework keeps
-    the bytes of a damaged file's text as they were, and its string functions size such text by
-    its characters: copying or writing it would read or write past its end. */
+/** Whether the text is whole UTF-8. The framework keeps the bytes of a damaged file's text as
+    they were, and its string functions size such text by its characters and step over a
+    character by its first byte: copying or writing it would read or write past its end. */
 bool isWholeUtf8(const juce::String& text)
 {
     const auto* bytes = text.toRawUTF8();
-    const auto size = std::strlen(bytes);
-    return juce::CharPointer_UTF8::isValidString(bytes, (int)size) &&
-           juce::CharPointer_UTF8::getBytesRequiredFor(text.getCharPointer()) == size;
+    return Utf8Bytes::isWholeText(bytes, std::strlen(bytes));
 }
 
 /** Leaves out the entries of a damaged file whose key or value is no such text: no setting has

@@ -5,12 +5,10 @@
 #include "engine/SettingsFile.h"
 #include "engine/Translations.h"
 #include "platform/FontSubstitution.h"
-#include "platform/Utf8Bytes.h"
 #include "workspace/QzLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <variant>
@@ -324,27 +322,6 @@ juce::File checkedSettingsFile(const juce::File& file)
     return file;
 }
 
-/** Whether the framework's text holds whole UTF-8: its binary form reads keys and values as the
-    bytes it finds, and a text that ends inside a character makes its string functions read past
-    the text. */
-bool isWholeText(const juce::String& text)
-{
-    const auto* bytes = text.toRawUTF8();
-    return Utf8Bytes::isWholeText(bytes, std::strlen(bytes));
-}
-
-/** The settings without those whose name or value is damaged text; the others are kept. */
-void dropDamagedText(juce::PropertiesFile& settings)
-{
-    const auto& all = settings.getAllProperties();
-    juce::StringArray damaged;
-    for (int i = 0; i < all.size(); ++i)
-        if (!isWholeText(all.getAllKeys()[i]) || !isWholeText(all.getAllValues()[i]))
-            damaged.add(all.getAllKeys()[i]);
-    for (const auto& key : damaged)
-        settings.removeValue(key);
-}
-
 } // namespace
 
 juce::File SystemModel::getSettingsFile()
@@ -355,9 +332,7 @@ juce::File SystemModel::getSettingsFile()
 
 std::unique_ptr<juce::PropertiesFile> SystemModel::readSettingsFile(const juce::File& file)
 {
-    auto settings = std::make_unique<SettingsFile>(checkedSettingsFile(file));
-    dropDamagedText(*settings);
-    return settings;
+    return std::make_unique<SettingsFile>(checkedSettingsFile(file));
 }
 
 SystemModel::SystemModel(QzLookAndFeel& lookAndFeelToUse)

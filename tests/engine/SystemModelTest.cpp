@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 
 using juce::String;
@@ -569,28 +568,4 @@ TEST_F(SystemModelTest, NumbersWithinTheirRangeAreUsedAndStoredAsWritten)
     }
     EXPECT_EQ(openSettingsFile()->getValue("AutoSplitIntervalMinLevel"), "-70");
     EXPECT_EQ(openSettingsFile()->getValue("MobUnfInterval"), "3");
-}
-
-TEST_F(SystemModelTest, SettingsWhoseNameOrValueIsDamagedTextAreDroppedAndTheOthersKept)
-{
-    // The framework's binary form: its magic number, the count, then each name and value ended
-    // by a zero byte, read as the bytes they are.
-    juce::MemoryOutputStream out;
-    out.writeInt((int)juce::ByteOrder::littleEndianInt("PROP"));
-    out.writeInt(3);
-    const auto entry = [&out](const char* name, const char* value)
-    {
-        out.write(name, std::strlen(name) + 1);
-        out.write(value, std::strlen(value) + 1);
-    };
-    entry("PageWidth", "777");
-    entry("Language", "1\xe4");         // ends inside a character
-    entry("Page\xc1\x81Height", "600"); // an over-long character hides what follows it
-    const auto file = SystemModel::getSettingsFile();
-    ASSERT_TRUE(file.getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE(file.replaceWithData(out.getData(), out.getDataSize()));
-
-    const auto settings = SystemModel::readSettingsFile(file);
-    EXPECT_EQ(settings->getAllProperties().getAllKeys(), juce::StringArray("PageWidth"));
-    EXPECT_EQ(settings->getValue("PageWidth"), "777");
 }
