@@ -74,7 +74,7 @@ std::unique_ptr<juce::InputStream> OutsideFile::open(const juce::File& file, juc
     };
     if (file == juce::File())
         return fail("names no file");
-    // Nor is such a name put into the reason: it is not text.
+    // Refused before the name is used anywhere, the reason included.
     if (!FolderListing::hasWholeName(file))
     {
         if (failure != nullptr)
