@@ -1,6 +1,7 @@
 #include "harness/RawNames.h"
 
 #include <cstdio>
+#include <filesystem>
 
 std::string RawNames::pathIn(const juce::File& folder, const std::string& rawName)
 {
@@ -16,4 +17,10 @@ bool RawNames::moveTo(const juce::File& made, const std::string& rawName)
 juce::File RawNames::fileOf(const std::string& rawPath)
 {
     return juce::File::createFileWithoutCheckingPath(juce::String(juce::CharPointer_UTF8(rawPath.c_str())));
+}
+
+RawNames::RemovedAtEnd::~RemovedAtEnd()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }

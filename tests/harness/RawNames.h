@@ -24,4 +24,17 @@ bool moveTo(const juce::File& made, const std::string& rawName);
 
 /** A file of a raw path whose bytes the framework copies whole: no over-long forms in it. */
 juce::File fileOf(const std::string& rawPath);
+
+/** Removes a folder holding such names, with its contents, when it goes: the framework's own
+    recursive delete lists the folder through its text and writes past a name with an over-long
+    form. Declare it after the TemporaryHome that holds the folder. */
+class RemovedAtEnd
+{
+public:
+    explicit RemovedAtEnd(const juce::File& folder) : path(folder.getFullPathName().toStdString()) {}
+    ~RemovedAtEnd();
+
+private:
+    std::string path;
+};
 } // namespace RawNames

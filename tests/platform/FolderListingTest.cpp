@@ -74,6 +74,8 @@ String sideBrowserList(const File& folder)
 TEST(FolderListing, NamesThatArentTextAreLeftOutOfEveryListOfAFolder)
 {
     TemporaryHome home;
+    const RawNames::RemovedAtEnd unpacked(home.getFolder().getChildFile("unpacked"));
+    const RawNames::RemovedAtEnd browsed(home.getFolder().getChildFile("browsed"));
     ProcessWideObjects objects;
     const struct
     {
@@ -108,6 +110,7 @@ TEST(FolderListing, LyricsBesideARecordingAreFoundAmongNamesThatArentText)
 {
     TemporaryHome home;
     const auto folder = home.getFolder().getChildFile("unpacked");
+    const RawNames::RemovedAtEnd removed(folder);
     fillFolder(folder);
     const auto lyrics = folder.getChildFile("talk.LRC");
     ASSERT_TRUE(lyrics.replaceWithText("[00:00.00]hello\n"));
