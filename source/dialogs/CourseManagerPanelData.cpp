@@ -5,6 +5,7 @@
 #include "engine/CourseModel.h"
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 #include "workspace/Main.h"
 
@@ -47,7 +48,7 @@ void CourseManagerPanel::loadData()
     const auto waveform = DocumentManager::getCourseFile(DocumentManager::waveformFile);
     openCourseStem = waveform != juce::File() ? waveform.getFileNameWithoutExtension() : juce::String();
 
-    archives = DocumentManager::CourseDir().findChildFiles(juce::File::findFiles, false, "*");
+    archives = FolderListing::findChildFiles(DocumentManager::CourseDir(), juce::File::findFiles, "*");
     archives.removeIf([](const juce::File& file) { return file.getFileExtension() != ".mqz"; });
     numRows = archives.size();
     for (auto& day : sums)

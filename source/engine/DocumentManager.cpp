@@ -10,6 +10,7 @@
 #include "engine/SafeXml.h"
 #include "engine/SystemModel.h"
 #include "engine/WorkingSetStem.h"
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 
 #include <limits>
@@ -68,7 +69,7 @@ juce::File DocumentManager::TodayMobileDir()
 juce::File DocumentManager::firstListedFile(const juce::String& pattern)
 {
     // The file system's own listing order: whichever it gives first wins.
-    for (const auto& file : TempDir().findChildFiles(juce::File::findFiles, false, pattern))
+    for (const auto& file : FolderListing::findChildFiles(TempDir(), juce::File::findFiles, pattern))
         if (!isScratchName(file.getFileName()))
             return file;
     return {};
@@ -78,7 +79,7 @@ juce::File DocumentManager::oggOfKind(bool wantRetelling)
 {
     // Only the first two listed count: a working set holds at most the course audio and the
     // retelling as Ogg files.
-    auto files = TempDir().findChildFiles(juce::File::findFiles, false, "*.ogg");
+    auto files = FolderListing::findChildFiles(TempDir(), juce::File::findFiles, "*.ogg");
     files.removeIf([](const juce::File& file) { return isScratchName(file.getFileName()); });
     for (int i = 0; i < juce::jmin(2, files.size()); ++i)
         if (files[i].getFileName().contains(retellingSuffix) == wantRetelling)
@@ -205,7 +206,7 @@ int DocumentManager::FileNameComparator::compareElements(const juce::File& first
 juce::Array<juce::File> DocumentManager::listLibrary()
 {
     // Every file counts as a candidate, whatever its extension: only its content decides.
-    return CourseDir().findChildFiles(juce::File::findFiles, false, "*");
+    return FolderListing::findChildFiles(CourseDir(), juce::File::findFiles, "*");
 }
 
 std::unique_ptr<juce::XmlElement> DocumentManager::readArchivedCourseText(const juce::File& archive)
@@ -300,7 +301,7 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
     // The copies are made in a scratch folder that takes the day folder's name once all are
     // whole: a kill or a failed copy leaves no day folder, and the next start fills it again.
     for (const auto& left :
-         dataFolder().findChildFiles(juce::File::findDirectories, false, ".mobile-*.partial"))
+         FolderListing::findChildFiles(dataFolder(), juce::File::findDirectories, ".mobile-*.partial"))
         if (isDayFolderName(left.getFileName().substring(1).dropLastCharacters(dayScratchSuffix.length())))
             left.deleteRecursively();
 
@@ -310,7 +311,7 @@ bool DocumentManager::createTodayMobileFiles(const juce::Array<juce::File>& cour
         return true;
     const auto scratch = dataFolder().getChildFile("." + dayFolder.getFileName() + dayScratchSuffix);
 
-    auto earlier = dataFolder().findChildFiles(juce::File::findDirectories, false, "*");
+    auto earlier = FolderListing::findChildFiles(dataFolder(), juce::File::findDirectories, "*");
     FileNameComparator byName;
     earlier.sort(byName);
     // The learner's own folders beside them ("Automobile-manuals") are never day folders.
@@ -367,7 +368,7 @@ bool DocumentManager::packDocument(bool* cancelled)
 
     // Courseware audio and CD tracks are left out: archiving rendered the course audio anew.
     // Scratch files are never part of the course.
-    const auto listed = TempDir().findChildFiles(juce::File::findFiles, false, "*");
+    const auto listed = FolderListing::findChildFiles(TempDir(), juce::File::findFiles, "*");
     juce::Array<juce::File> files;
     for (int i = listed.size(); --i >= 0;)
     {
@@ -408,7 +409,7 @@ bool DocumentManager::archiveHoldsCourseText(const juce::File& courseText)
 
 void DocumentManager::clearWorkingSet()
 {
-    for (const auto& text : TempDir().findChildFiles(juce::File::findFiles, false, "*.xml"))
+    for (const auto& text : FolderListing::findChildFiles(TempDir(), juce::File::findFiles, "*.xml"))
         text.deleteFile();
     TempDir().deleteRecursively();
 }
@@ -489,7 +490,7 @@ void DocumentManager::removeInterruptedWrites()
 {
     // The temporary folder is qZ's own: whatever a write left in it goes.
     SafeArchive::removeLeftovers(TempDir());
-    for (const auto& file : TempDir().findChildFiles(juce::File::findFiles, false, "*"))
+    for (const auto& file : FolderListing::findChildFiles(TempDir(), juce::File::findFiles, "*"))
         if (isScratchName(file.getFileName()))
             file.deleteFile();
 
@@ -498,10 +499,11 @@ void DocumentManager::removeInterruptedWrites()
     const std::pair<juce::File, juce::String> archiveScratches[] = {{CourseDir(), ".*.mqz.partial"},
                                                                     {MobileDir(), ".M-*.ogg.partial"}};
     for (const auto& [folder, pattern] : archiveScratches)
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
+        for (const auto& file : FolderListing::findChildFiles(folder, juce::File::findFiles, pattern))
             file.deleteFile();
     const auto settings = SystemModel::getSettingsFile();
-    for (const auto& file : settings.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+    for (const auto& file :
+         FolderListing::findChildFiles(settings.getParentDirectory(), juce::File::findFiles, "*"))
         if (isScratchNameOf(file.getFileName(), settings))
             file.deleteFile();
 }

@@ -1,5 +1,6 @@
 // The lyrics file beside a recording, read into the first sentences of its course.
 #include "engine/ExAudioFileReader.h"
+#include "platform/FolderListing.h"
 #include "platform/TextFileDecoder.h"
 
 juce::File ExAudioFileReader::findLyricsFile(const juce::File& audio)
@@ -7,7 +8,7 @@ juce::File ExAudioFileReader::findLyricsFile(const juce::File& audio)
     const auto exact = audio.withFileExtension("lrc");
     if (exact.existsAsFile())
         return exact;
-    auto siblings = audio.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*");
+    auto siblings = FolderListing::findChildFiles(audio.getParentDirectory(), juce::File::findFiles, "*");
     siblings.sort();
     for (const auto& file : siblings)
         if (file.hasFileExtension("lrc") &&

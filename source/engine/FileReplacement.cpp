@@ -1,6 +1,7 @@
 #include "engine/FileReplacement.h"
 
 #include "engine/CheckedFileOutputStream.h"
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 
 #include <cerrno>
@@ -117,6 +118,7 @@ bool FileReplacement::moveOnto(const juce::File& source, const juce::File& targe
 
 void FileReplacement::deleteLeftovers(const juce::File& folder)
 {
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*" + partialExtension))
+    for (const auto& file :
+         FolderListing::findChildFiles(folder, juce::File::findFiles, "*" + partialExtension))
         file.deleteFile();
 }

@@ -1,6 +1,7 @@
 #include "engine/SafeArchive.h"
 
 #include "engine/CheckedFileOutputStream.h"
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 #include "platform/Utf8Bytes.h"
 
@@ -293,7 +294,7 @@ juce::File SafeArchive::scratchFileFor(const juce::File& target)
 void SafeArchive::removeLeftovers(const juce::File& folder)
 {
     for (const auto& file :
-         folder.findChildFiles(juce::File::findFiles, false, juce::String(".*") + scratchSuffix))
+         FolderListing::findChildFiles(folder, juce::File::findFiles, juce::String(".*") + scratchSuffix))
         file.deleteFile();
 }
 

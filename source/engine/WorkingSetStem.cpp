@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/DocumentManager.h"
+#include "platform/FolderListing.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ bool WorkingSetStem::isTaken(const juce::String& stem)
     // interrupted write of one of them left.
     for (const auto& folder :
          {DocumentManager::CourseDir(), DocumentManager::MobileDir(), DocumentManager::TempDir()})
-        if (folder.getNumberOfChildFiles(juce::File::findFiles, "*" + stem + "*") > 0)
+        if (!FolderListing::findChildFiles(folder, juce::File::findFiles, "*" + stem + "*").isEmpty())
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/AudioCdDiscs.h"
 
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 #include <cdio/cdio.h>
 
@@ -78,7 +79,7 @@ juce::Array<juce::File> AudioCdDiscs::findImages()
     const auto folder = imagesFolder();
     if (!folder.isDirectory())
         return {};
-    auto sheets = folder.findChildFiles(juce::File::findFiles, false, "*.cue");
+    auto sheets = FolderListing::findChildFiles(folder, juce::File::findFiles, "*.cue");
     sheets.sort();
     return sheets;
 }
@@ -166,7 +167,7 @@ void AudioCdDiscs::writePlaceholders(const Disc& disc, const AudioCdDiscReader& 
             file.replaceWithText(text);
     }
 
-    for (const auto& file : disc.folder.findChildFiles(juce::File::findFiles, false, "*.cda"))
+    for (const auto& file : FolderListing::findChildFiles(disc.folder, juce::File::findFiles, "*.cda"))
         if (!wanted.contains(file.getFileName()))
             file.deleteFile();
 }
@@ -177,13 +178,13 @@ void AudioCdDiscs::removeStalePlaceholders(const std::vector<Disc>& discs)
     if (!root.isDirectory())
         return;
 
-    for (const auto& folder : root.findChildFiles(juce::File::findDirectories, false, "*"))
+    for (const auto& folder : FolderListing::findChildFiles(root, juce::File::findDirectories, "*"))
     {
         const bool present = std::any_of(discs.begin(), discs.end(),
                                          [&folder](const Disc& disc) { return disc.folder == folder; });
         if (present || folder.isSymbolicLink())
             continue;
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*.cda"))
+        for (const auto& file : FolderListing::findChildFiles(folder, juce::File::findFiles, "*.cda"))
             file.deleteFile();
         // Only an emptied folder goes: whatever else the learner put there stays.
         if (folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)

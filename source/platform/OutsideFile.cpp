@@ -1,5 +1,7 @@
 #include "platform/OutsideFile.h"
 
+#include "platform/FolderListing.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +74,13 @@ std::unique_ptr<juce::InputStream> OutsideFile::open(const juce::File& file, juc
     };
     if (file == juce::File())
         return fail("names no file");
+    // Refused before the name is used anywhere, the reason included.
+    if (!FolderListing::hasWholeName(file))
+    {
+        if (failure != nullptr)
+            *failure = "a path that isn't whole UTF-8 text";
+        return nullptr;
+    }
 
     // Without O_NONBLOCK, opening a pipe waits until something writes into it.
     int descriptor;
@@ -131,6 +140,9 @@ bool OutsideFile::read(const juce::File& file, juce::int64 maxBytes, juce::Memor
 juce::AudioFormatReader* OutsideFile::createAudioReader(juce::AudioFormatManager& formats,
                                                         const juce::File& file)
 {
+    // The formats look at the name's extension first.
+    if (!FolderListing::hasWholeName(file))
+        return nullptr;
     for (auto* format : formats)
     {
         if (!format->canHandleFile(file))

@@ -12,7 +12,8 @@
     never ends; or to a file far larger than its kind can be. So the file is opened without
     waiting (O_NONBLOCK), and only once the opened file itself, links followed, is found to be a
     regular file within the size bound given is it read; the stream reads that very file, so
-    nothing can be swapped in between the check and the read. */
+    nothing can be swapped in between the check and the read. A file whose path isn't text (see
+    FolderListing) is refused before its name is used at all. */
 class OutsideFile
 {
 public:

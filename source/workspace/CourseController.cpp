@@ -12,6 +12,7 @@
 #include "engine/audio/AudioDataPlayer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "platform/AudioCdDiscs.h"
+#include "platform/FolderListing.h"
 #include "workspace/FunctionZone.h"
 #include "workspace/Main.h"
 #include "workspace/PopupMenuComponent.h"
@@ -156,6 +157,13 @@ bool CourseController::learnNewCourse()
         return false;
 
     const auto file = chooser.getResult();
+    // Nothing qZ reads can be opened under a name that isn't text: better said before anything
+    // is asked or moved.
+    if (!FolderListing::hasWholeName(file))
+    {
+        showBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"), TRANS("Invalid audio file!"));
+        return false;
+    }
     if (!makeRoomForNewWorkingSet())
         return false;
     if (file.hasFileExtension(".qzc"))

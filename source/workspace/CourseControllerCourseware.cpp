@@ -8,6 +8,7 @@
 #include "engine/ExAudioFileReader.h"
 #include "engine/SystemModel.h"
 #include "engine/WorkingSetStem.h"
+#include "platform/FolderListing.h"
 #include "workspace/Main.h"
 
 namespace
@@ -133,7 +134,7 @@ void CourseController::generateCourseware()
                                      *courseText, scratch.getNonexistentChildFile(entryStem, ".xml", false)))
         return fail(TRANS("Unknown error: the courseware xml file write failed!"));
 
-    const auto listed = scratch.findChildFiles(juce::File::findFiles, false, "*");
+    const auto listed = FolderListing::findChildFiles(scratch, juce::File::findFiles, "*");
     juce::Array<juce::File> files;
     for (int i = listed.size(); --i >= 0;)
         files.add(listed[i]);

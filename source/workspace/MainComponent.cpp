@@ -4,6 +4,7 @@
 #include "engine/DocumentManager.h"
 #include "engine/GlobalData.h"
 #include "engine/SystemModel.h"
+#include "platform/FolderListing.h"
 #include "platform/OutsideFile.h"
 #include "workspace/BaseComponent.h"
 #include "workspace/CommandCenter.h"
@@ -190,6 +191,13 @@ bool MainComponent::fileDroped(const juce::File& file)
 {
     if (file.isDirectory())
         return false;
+    // Nothing qZ reads can be opened under a name that isn't text; the drop is refused at once.
+    if (!FolderListing::hasWholeName(file))
+    {
+        showBox(juce::MessageBoxIconType::InfoIcon, TRANS("Ah oh"),
+                TRANS("Can't recognize and load this file."));
+        return false;
+    }
 
     if (courseController->isCourseOpen())
     {

@@ -1,5 +1,6 @@
 // A new course made of files that are not what their names say: a recording that is a pipe, a
-// device or a folder is refused with the message of any unreadable recording; lyrics beside a
+// device or a folder, or under a name that isn't text, is refused with the message of any
+// unreadable recording; lyrics beside a
 // recording that are a pipe, a device or far too large are passed over and the course is made
 // without them. Nothing blocks: a pipe opened for reading would wait for a writer for good.
 #include "engine/Clock.h"
@@ -10,6 +11,7 @@
 #include "harness/AudioFixtures.h"
 #include "harness/Deadline.h"
 #include "harness/ModalAnswerer.h"
+#include "harness/RawNames.h"
 #include "harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,38 @@ TEST_F(OutsideCourseFilesTest, ARecordingThatIsNoRegularFileIsRefusedAsInvalidAu
         ModalAnswerer answerer;
         answerer.press("OK");
         EXPECT_FALSE(DocumentManager::createCourseFiles(recording)) << c.what;
+        answerer.expectDone();
+        ASSERT_EQ(answerer.seen().size(), 1u) << c.what;
+        EXPECT_EQ(answerer.seen()[0].title, "Ah oh") << c.what;
+        EXPECT_EQ(answerer.seen()[0].message, "Invalid audio file!") << c.what;
+        EXPECT_FALSE(DocumentManager::TempDir().exists()) << c.what;
+    }
+}
+
+TEST_F(OutsideCourseFilesTest, ARecordingUnderANameThatIsntTextIsRefusedAsInvalidAudio)
+{
+    // As a zip made on a Chinese Windows unpacks: the recording's own name, or its folder's, in GBK.
+    const auto named = makeRecording("named.wav");
+    ASSERT_TRUE(RawNames::moveTo(named, RawNames::gbkLesson + ".wav"));
+    const auto folder = inputs.getChildFile("folder");
+    ASSERT_TRUE(folder.createDirectory().wasOk());
+    const auto inFolder = makeRecording("folder/talk.wav");
+    ASSERT_TRUE(inFolder.getSiblingFile("talk.lrc").replaceWithText("[00:01.00]hello\n"));
+    ASSERT_TRUE(RawNames::moveTo(folder, RawNames::gbkLesson));
+
+    const struct
+    {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a name in GBK", RawNames::pathIn(inputs, RawNames::gbkLesson + ".wav")},
+        {"a folder named in GBK", RawNames::pathIn(inputs, RawNames::gbkLesson) + "/talk.wav"},
+    };
+    for (const auto& c : cases)
+    {
+        ModalAnswerer answerer;
+        answerer.press("OK");
+        EXPECT_FALSE(DocumentManager::createCourseFiles(RawNames::fileOf(c.path))) << c.what;
         answerer.expectDone();
         ASSERT_EQ(answerer.seen().size(), 1u) << c.what;
         EXPECT_EQ(answerer.seen()[0].title, "Ah oh") << c.what;

@@ -20,6 +20,7 @@
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
 #include "harness/PlaybackProbe.h"
+#include "harness/RawNames.h"
 #include "harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,10 @@ TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
     ASSERT_TRUE(tone.loadFileAsData(wavBytes));
 
     const Box unrecognised{TRANS("Ah oh"), TRANS("Can't recognize and load this file."), Icon::InfoIcon};
+    // A recording named in GBK, as a zip made on a Chinese Windows unpacks: its name isn't text.
+    const auto gbkName = RawNames::gbkLesson + ".wav";
+    ASSERT_TRUE(RawNames::moveTo(AudioFixtures::writeHomeTone("gbk.wav", 3.0), gbkName));
+    const auto gbkTone = RawNames::fileOf(RawNames::pathIn(tone.getParentDirectory(), gbkName));
     const auto courseware = truncatedCopy(tone, "lesson.qzc", (juce::int64)wavBytes.getSize());
     const auto upperCourseware = truncatedCopy(tone, "LESSON.QZC", (juce::int64)wavBytes.getSize());
     struct Case
@@ -273,6 +278,7 @@ TEST(DroppedFiles, EachKindOfFileShowsItsBoxAndChangesNothingElse)
          writeText("Track01.cda", "not a track"),
          {{TRANS("Ah oh"), TRANS("This file isn't a valid CD audio."), Icon::InfoIcon}}},
         {"a text file", writeText("notes.txt", "hello"), {unrecognised}},
+        {"a recording under a name that isn't text", gbkTone, {unrecognised}},
         {"text named as audio", writeText("notes.wav", "hello"), {unrecognised}},
         {"audio cut inside its header", truncatedCopy(tone, "cut.wav", 20), {unrecognised}},
         // Courseware is told by its extension in any letter case, and never taken for audio.

@@ -2,6 +2,7 @@
 
 #include "engine/DocumentManager.h"
 #include "platform/AudioCdDiscs.h"
+#include "platform/FolderListing.h"
 
 namespace
 {
@@ -83,7 +84,7 @@ bool AudioCDExtractor::isOnCdDrive(const juce::File& file)
 int AudioCDExtractor::trackIndexOf(const juce::File& cdaFile)
 {
     // Sorted by name, so that the count doesn't depend on the order the folder lists them in.
-    auto tracks = cdaFile.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.cda");
+    auto tracks = FolderListing::findChildFiles(cdaFile.getParentDirectory(), juce::File::findFiles, "*.cda");
     DocumentManager::FileNameComparator byName;
     tracks.sort(byName);
     for (int i = tracks.size() - 1; i >= 0; --i)

@@ -26,11 +26,11 @@ BrowseFolderList::~BrowseFolderList()
 
 void BrowseFolderList::stopScanning()
 {
-    // Blocks while a slice is running, so the scanning thread is done with the iterator after it.
+    // Blocks while a slice is running, so the scanning thread is done with the listing after it.
     thread.removeTimeSliceClient(this);
     publisher.cancelPendingUpdate();
     const juce::ScopedLock sl(lock);
-    iterator.reset();
+    listing.reset();
     found.clear();
     published.clear();
     hasPublished = false;
@@ -67,19 +67,16 @@ bool BrowseFolderList::isStillLoading() const
 int BrowseFolderList::useTimeSlice()
 {
     const auto start = juce::Time::getMillisecondCounter();
-    if (iterator == nullptr)
-        iterator = std::make_unique<juce::RangedDirectoryIterator>(
-            folder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles);
+    if (listing == nullptr)
+        listing = std::make_unique<FolderListing>(folder);
 
-    while (*iterator != juce::RangedDirectoryIterator())
+    FolderListing::Entry item;
+    while (listing->next(item))
     {
-        const auto& item = **iterator;
-        const auto file = item.getFile();
-        const bool isDirectory = item.isDirectory();
-        if (isDirectory ? filter.isDirectorySuitable(file) : filter.isFileSuitable(file))
-            found.push_back(
-                {file.getFileName(), isDirectory, item.getFileSize(), item.getModificationTime()});
-        ++(*iterator);
+        const auto& file = item.file;
+        if (!item.isHidden &&
+            (item.isDirectory ? filter.isDirectorySuitable(file) : filter.isFileSuitable(file)))
+            found.push_back({file.getFileName(), item.isDirectory, item.size, item.modified});
 
         const auto now = juce::Time::getMillisecondCounter();
         if (now - start >= sliceMilliseconds)
@@ -104,7 +101,7 @@ int BrowseFolderList::useTimeSlice()
     found.clear();
     hasPublished = true;
     publishedAll = true;
-    iterator.reset();
+    listing.reset();
     publisher.triggerAsyncUpdate();
     return -1;
 }

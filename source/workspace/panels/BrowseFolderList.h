@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderListing.h"
+
 #include <juce_events/juce_events.h>
 
 #include <vector>
@@ -12,7 +14,7 @@
     waiting on that lock. This one gathers the entries on the scanning thread, sorts them there
     (folders and files together, by natural name order) and only then swaps them in, so the message
     thread never waits longer than that swap. A scan that runs long shows what it has found so far
-    every half second.
+    every half second. Entries whose names aren't text are left out (see FolderListing).
 
     A change message tells the owner that the list changed; the list is read on the message
     thread. */
@@ -57,7 +59,7 @@ private:
 
     // Shared with the scanning thread.
     juce::CriticalSection lock;
-    std::unique_ptr<juce::RangedDirectoryIterator> iterator;
+    std::unique_ptr<FolderListing> listing;
     std::vector<Entry> found;
     std::vector<Entry> published;
     bool hasPublished = false;
