@@ -54,6 +54,19 @@ public:
         callback). */
     static void handOnReadEvents();
 
+    /** While it lives, hands on the events that the framework's own questions to X read and left
+        unhandled (see handOnReadEvents): it asks X in its timers too, when it paints say. */
+    class ReadEventsWatch : private juce::Timer
+    {
+    public:
+        ReadEventsWatch() { startTimer(checkMilliseconds); }
+        ~ReadEventsWatch() override { stopTimer(); }
+
+    private:
+        void timerCallback() override { handOnReadEvents(); }
+        static constexpr int checkMilliseconds = 20;
+    };
+
 private:
     static bool askWhetherKeyboardIsWithAnotherProgram();
     static bool askHeldModifierKeys(int& flags);
