@@ -27,20 +27,29 @@ juce::Component* activeWindowOtherThan(const juce::Component& window)
     return nullptr;
 }
 
-/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held, unless key events
-    sent before X's answer still wait for the framework: false then (or when X can't be asked).
+/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held; false when X can't
+    be asked, or when key events sent before X's answer still wait for the framework. Then only
+    an Alt that X reports up is let go, and Shift and Ctrl stay as the framework has them.
 
     X answers with the keys held now, and a busy qZ reads the keys typed a while ago. With Ctrl+,
     typed and Ctrl released before qZ read the comma, X reports Ctrl up while the framework rightly
     holds it for the comma still to come: replaced, the comma arrived alone and was typed as text,
-    or did nothing where it should have opened or hidden a window. */
+    or did nothing where it should have opened or hidden a window. An Alt is different: after
+    Alt+F4 its release went to the window manager, and the framework would hold it for ever, so
+    that the Delete typed next arrived as Alt+Delete. */
 bool refreshHeldModifierKeys()
 {
     int flags = 0;
-    if (!X11Desktop::heldModifierKeys(flags) || X11Desktop::eventsAwaitHandling())
+    if (!X11Desktop::heldModifierKeys(flags))
         return false;
-    juce::ModifierKeys::currentModifiers =
-        juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
+    auto& modifiers = juce::ModifierKeys::currentModifiers;
+    if (X11Desktop::eventsAwaitHandling())
+    {
+        if ((flags & juce::ModifierKeys::altModifier) == 0)
+            modifiers = modifiers.withoutFlags(juce::ModifierKeys::altModifier);
+        return false;
+    }
+    modifiers = modifiers.withoutFlags(keyboardModifiers).withFlags(flags);
     return true;
 }
 
