@@ -128,6 +128,20 @@ void X11Desktop::giveKeyboardTo(juce::Component& window)
 
 bool X11Desktop::keyboardIsWithAnotherProgram()
 {
+    const bool answer = askWhetherKeyboardIsWithAnotherProgram();
+    handOnReadEvents();
+    return answer;
+}
+
+bool X11Desktop::heldModifierKeys(int& flags)
+{
+    const bool answer = askHeldModifierKeys(flags);
+    handOnReadEvents();
+    return answer;
+}
+
+bool X11Desktop::askWhetherKeyboardIsWithAnotherProgram()
+{
     auto* display = displayOrNull();
     if (display == nullptr)
         return false;
@@ -161,7 +175,7 @@ bool X11Desktop::keyboardIsWithAnotherProgram()
     return true;
 }
 
-bool X11Desktop::heldModifierKeys(int& flags)
+bool X11Desktop::askHeldModifierKeys(int& flags)
 {
     auto* display = displayOrNull();
     if (display == nullptr)
@@ -185,4 +199,36 @@ bool X11Desktop::heldModifierKeys(int& flags)
     if (altMask != 0 && (state & altMask) != 0)
         flags |= juce::ModifierKeys::altModifier;
     return true;
+}
+
+bool X11Desktop::eventsAwaitHandling()
+{
+    auto* display = displayOrNull();
+    if (display == nullptr)
+        return false;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready) > 0;
+}
+
+void X11Desktop::handOnReadEvents()
+{
+    auto* display = displayOrNull();
+    auto& desktop = juce::Desktop::getInstance();
+    if (display == nullptr || desktop.getNumComponents() == 0)
+        return;
+    auto* peer = desktop.getComponent(0)->getPeer();
+    if (peer == nullptr)
+        return;
+
+    auto* x = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (x->xEventsQueued(display, QueuedAlready) == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (::Window)peer->getNativeHandle();
+    event.xclient.message_type = atomNamed(display, "QZ_HAND_ON_EVENTS");
+    event.xclient.format = 32;
+    x->xSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    x->xFlush(display);
 }

@@ -4,7 +4,8 @@
 
 /** What qZ tells the X window manager and asks the X server about its windows, where the framework
     says too little or too late. Each call does nothing (or answers false) without a display or a
-    window. */
+    window. The calls that ask X something hand on the events read with the answer
+    (handOnReadEvents). */
 class X11Desktop
 {
 public:
@@ -37,4 +38,36 @@ public:
     /** The Shift, Ctrl and Alt keys that X reports held now, as the framework's modifier flags;
         false when X can't be asked. */
     static bool heldModifierKeys(int& flags);
+
+    /** Whether events that X sent are read but not yet handled by the framework. Asked right after
+        another question to X, these are events sent before its answer: the answer is then ahead of
+        what the framework has seen. */
+    static bool eventsAwaitHandling();
+
+    /** Makes the framework handle the events that a question to X read while it waited for the
+        answer. The framework reads X's events when the connection has some to read; those that
+        came in with an answer sit read but unhandled until X sends something more, which an idle
+        desktop doesn't: a key typed for a window that was just shown then did nothing for as
+        long as the learner did nothing else. So a message of no meaning is sent to a window of
+        qZ, whose arrival has the framework read and handle all of them, in order. To be called
+        after asking X anything outside the framework's handling of an event (in a timer, a focus
+        callback). */
+    static void handOnReadEvents();
+
+    /** While it lives, hands on the events that the framework's own questions to X read and left
+        unhandled (see handOnReadEvents): it asks X in its timers too, when it paints say. */
+    class ReadEventsWatch : private juce::Timer
+    {
+    public:
+        ReadEventsWatch() { startTimer(checkMilliseconds); }
+        ~ReadEventsWatch() override { stopTimer(); }
+
+    private:
+        void timerCallback() override { handOnReadEvents(); }
+        static constexpr int checkMilliseconds = 20;
+    };
+
+private:
+    static bool askWhetherKeyboardIsWithAnotherProgram();
+    static bool askHeldModifierKeys(int& flags);
 };

@@ -42,6 +42,12 @@ void ToolWindow::showAsActive()
             window != this && window->isShowing())
             if (auto* peer = window->getPeer(); peer != nullptr && peer->isFocused())
                 previousWindow = window;
+    // The keyboard comes back to the widget the learner types in there, which the framework
+    // remembers only when that window loses the keyboard while the widget has it. This window
+    // takes the focus before the old one hears of it, and the keys typed after this window closed
+    // went to the old window's first widget (the notes' title instead of the notes).
+    if (previousWindow != nullptr && previousWindow->hasKeyboardFocus(true))
+        previousWindow->getPeer()->handleFocusLoss();
     // The same place each time: where the window was left is not where the learner looks for it,
     // and the framework's idea of that place drifts by the window manager's frame at each hide.
     placement = std::make_unique<Placement>(*this, getShowPosition());
@@ -51,6 +57,7 @@ void ToolWindow::showAsActive()
     // keys, so that keys typed for it ran the main window's commands.
     toFront(true);
     handOverKeys();
+    X11Desktop::handOnReadEvents();
 }
 
 void ToolWindow::userTriedToCloseWindow()
@@ -142,4 +149,5 @@ void ToolWindow::Placement::timerCallback()
         peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
     if (frame && window->getPosition() == position + juce::Point<int>(frame->getLeft(), frame->getTop()))
         window->setTopLeftPosition(position);
+    X11Desktop::handOnReadEvents();
 }

@@ -27,13 +27,30 @@ juce::Component* activeWindowOtherThan(const juce::Component& window)
     return nullptr;
 }
 
-/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held. */
-void refreshHeldModifierKeys()
+/** Sets the framework's held Shift, Ctrl and Alt keys to those X reports held; false when X can't
+    be asked, or when key events sent before X's answer still wait for the framework. Then only
+    an Alt that X reports up is let go, and Shift and Ctrl stay as the framework has them.
+
+    X answers with the keys held now, and a busy qZ reads the keys typed a while ago. With Ctrl+,
+    typed and Ctrl released before qZ read the comma, X reports Ctrl up while the framework rightly
+    holds it for the comma still to come: replaced, the comma arrived alone and was typed as text,
+    or did nothing where it should have opened or hidden a window. An Alt is different: after
+    Alt+F4 its release went to the window manager, and the framework would hold it for ever, so
+    that the Delete typed next arrived as Alt+Delete. */
+bool refreshHeldModifierKeys()
 {
     int flags = 0;
-    if (X11Desktop::heldModifierKeys(flags))
-        juce::ModifierKeys::currentModifiers =
-            juce::ModifierKeys::currentModifiers.withoutFlags(keyboardModifiers).withFlags(flags);
+    if (!X11Desktop::heldModifierKeys(flags))
+        return false;
+    auto& modifiers = juce::ModifierKeys::currentModifiers;
+    if (X11Desktop::eventsAwaitHandling())
+    {
+        if ((flags & juce::ModifierKeys::altModifier) == 0)
+            modifiers = modifiers.withoutFlags(juce::ModifierKeys::altModifier);
+        return false;
+    }
+    modifiers = modifiers.withoutFlags(keyboardModifiers).withFlags(flags);
+    return true;
 }
 
 /** A key that never types or edits: one with Ctrl or Alt, or a function key. */
@@ -55,7 +72,8 @@ bool isCommandOnlyKey(const juce::KeyPress& key)
     of Alt. So at each change of the keyboard focus, which follows every activation of one of
     our windows, the keys that X reports held replace the framework's. Mouse buttons are kept.
     The window manager may still hold the keyboard when the focus arrives, the modifier still
-    down: while the framework then believes one held, X is asked again a little later. */
+    down: while the framework then believes one held, X is asked again a little later; so it is
+    when keys typed meanwhile still wait for the framework, which must see them first. */
 class HeldModifierWatch : public juce::FocusChangeListener, private juce::Timer
 {
 public:
@@ -65,19 +83,16 @@ public:
 private:
     void globalFocusChanged(juce::Component*) override
     {
-        refresh();
-        if (anyHeld())
+        triesLeft = longestRecheckTries;
+        if (!refreshHeldModifierKeys() || anyHeld())
             startTimer(recheckMilliseconds);
     }
 
     void timerCallback() override
     {
-        refresh();
-        if (!anyHeld())
+        if ((refreshHeldModifierKeys() && !anyHeld()) || --triesLeft <= 0)
             stopTimer();
     }
-
-    static void refresh() { refreshHeldModifierKeys(); }
 
     static bool anyHeld()
     {
@@ -85,6 +100,11 @@ private:
     }
 
     static constexpr int recheckMilliseconds = 50;
+    // Without X to ask, or with X reporting a modifier held for long, the checks end after 10 s.
+    static constexpr int longestRecheckTries = 200;
+    int triesLeft = 0;
+    // The key events themselves never wait unhandled behind an answer from X.
+    X11Desktop::ReadEventsWatch readEvents;
 };
 } // namespace
 
@@ -170,6 +190,10 @@ public:
     void returnKeyboardTo(juce::Component& window)
     {
         X11Desktop::giveKeyboardTo(window);
+        // Focused at once where the learner left it: the framework does so only when it hears
+        // that the window has the keyboard, which it doesn't when it never heard it lose it.
+        if (auto* peer = window.getPeer(); peer != nullptr && !window.hasKeyboardFocus(true))
+            peer->getLastFocusedSubcomponent()->grabKeyboardFocus();
         stopCheckingModifiers();
         modifierCheckTarget = &window;
         window.addKeyListener(this);
@@ -253,6 +277,13 @@ private:
     }
 
     void globalFocusChanged(juce::Component* focusedComponent) override
+    {
+        followFocus(focusedComponent);
+        // Asking whether a window has the keyboard reads the events that X sent meanwhile.
+        X11Desktop::handOnReadEvents();
+    }
+
+    void followFocus(juce::Component* focusedComponent)
     {
         handOverStrayKeys(focusedComponent);
         if (pendingWindow == nullptr || focusedComponent == nullptr)

@@ -65,6 +65,11 @@ protected:
         auto* editor = controller().getNoteEditor();
         EXPECT_NE(editor, nullptr);
         EXPECT_TRUE(editor->isVisible());
+        // Once the window manager has made it the active window, the editor puts the caret at the
+        // end of the notes: what a test selects there before would be lost then.
+        auto& notes = text("notes");
+        for (int i = 0; i < 250 && !notes.hasKeyboardFocus(false); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
         return *editor;
     }
     juce::TextEditor& text(const String& id) const

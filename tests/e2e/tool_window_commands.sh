@@ -63,15 +63,18 @@ xdotool key ctrl+comma ctrl+comma
 shown_then_hidden || { qz_screenshot qz-ctrl-comma-twice; qz_fail "Ctrl+comma pressed twice left the preferences open"; }
 
 # 4. Keys with Ctrl typed in the notes are commands, never text: Ctrl+comma opens the preferences,
-# Ctrl+1, Ctrl+equal and Ctrl+minus leave nothing in the notes.
+# Ctrl+1, Ctrl+equal and Ctrl+minus leave nothing in the notes. Back from the preferences, the
+# keys go on into the notes where the learner left them, not into the title.
 qz_press "$main_window" F4
 qz_wait_active "$notes" || qz_fail "F4 opened no active notes editor"
 xdotool key ctrl+1 ctrl+equal ctrl+minus
-xdotool type --delay 30 "ok"
+xdotool type --delay 30 "o"
 xdotool key ctrl+comma
 qz_wait_active "$preferences" || { qz_screenshot qz-ctrl-comma-in-notes; qz_fail "Ctrl+comma in the notes opened no preferences"; }
 xdotool key ctrl+comma
 qz_wait_hidden "$preferences" || qz_fail "Ctrl+comma left the preferences open"
+qz_wait_active "$notes" || qz_fail "the notes editor is not active after the preferences closed"
+xdotool type --delay 30 "k"
 
 # 5. The notes changed, their close button clicked twice: one question, above the notes editor,
 # and one answer (Save) closes both; the notes are stored.
@@ -94,6 +97,8 @@ xdotool key Return
 qz_wait_hidden "$notes" || qz_fail "Save left the notes editor open"
 for (( i = 0; i < 100; i++ )); do grep -q 'Notes="ok"' "$course_text" && break; sleep 0.1; done
 grep -q 'Notes="ok"' "$course_text" || qz_fail "the notes hold \"$(grep -o 'Notes="[^"]*"' "$course_text")\""
+grep -q 'CourseName="commands"' "$course_text" \
+    || qz_fail "the course is named \"$(grep -o 'CourseName="[^"]*"' "$course_text")\" after typing in the notes"
 [ -z "$(confirm_boxes)" ] || { qz_screenshot qz-question-left; qz_fail "a question is left open after the answer"; }
 
 qz_quit "$main_window"
