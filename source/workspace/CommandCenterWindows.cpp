@@ -55,6 +55,21 @@ private:
     int undone = 0;
 };
 
+/** Lets the window be as small as its content was made. The framework's windows may not be
+    smaller than 128 x 128 pixels, frame included, and it tells the window manager that minimum less
+    the frame (all of it while the frame is not yet known): the manager then stretched a lower
+    content, such as the origin text's 100 pixels, to 103 or 128 pixels as soon as it framed the
+    window, and its layout followed. */
+void allowContentSize(juce::DialogWindow& window, int width, int height)
+{
+    const auto* limits = window.getConstrainer();
+    if (limits == nullptr || (limits->getMinimumWidth() <= width && limits->getMinimumHeight() <= height))
+        return;
+    window.setResizeLimits(juce::jmin(limits->getMinimumWidth(), width),
+                           juce::jmin(limits->getMinimumHeight(), height), limits->getMaximumWidth(),
+                           limits->getMaximumHeight());
+}
+
 /** The dialog of the options, the size its content was made. The framework sizes a dialog to its
     content with a title bar and border of its own drawn inside the window, then hands the frame to
     the window manager and keeps that size: the content grew by the frame it no longer has (8 x 34
@@ -65,6 +80,7 @@ juce::DialogWindow* createFittedDialog(juce::DialogWindow::LaunchOptions& option
     const int width = options.content->getWidth(), height = options.content->getHeight();
     auto* window = options.create();
     const auto unfitted = sizeOf(*window);
+    allowContentSize(*window, width, height);
     window->setContentComponentSize(width, height);
     window->centreAroundComponent(options.componentToCentreAround, window->getWidth(), window->getHeight());
     if (sizeOf(*window) != unfitted)

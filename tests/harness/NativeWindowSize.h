@@ -7,3 +7,7 @@
     window manager's answers, which come late on a loaded machine. Empty when the component has no
     native window. */
 juce::Rectangle<int> nativeWindowSize(const juce::Component& onDesktop);
+
+/** The smallest size that the native window of a component asks the window manager to keep it at
+    (its normal size hints), which the manager stretches it to; empty when it asks for none. */
+juce::Rectangle<int> nativeMinimumSize(const juce::Component& onDesktop);

@@ -18,6 +18,7 @@
 
 #include "harness/CourseWorkingSet.h"
 #include "harness/ModalAnswerer.h"
+#include "harness/NativeWindowSize.h"
 #include "harness/OpenCourse.h"
 #include "harness/OpenWorkspace.h"
 
@@ -74,6 +75,16 @@ protected:
 private:
     std::function<bool(const juce::URL&)> systemOpener;
 };
+
+/** Whether the window manager has put its frame around the window. */
+bool isFramed(const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto frame = peer->getFrameSizeIfPresent();
+    return frame && frame->getTopAndBottom() > 0;
+}
 } // namespace
 
 //==============================================================================
@@ -148,9 +159,7 @@ TEST_F(CommandWindowsTest, OriginTextModifiedInTheWindowIsOneUndoStep)
 
 TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
 {
-    // The audio device window is left out: its content sizes itself to the devices it lists. So is
-    // the origin-text window for now: on a fresh system its content ended 3 px taller than made,
-    // for a reason not yet found.
+    // The audio device window is left out: its content sizes itself to the devices it lists.
     model().selectSentence(0, true);
     const struct
     {
@@ -158,6 +167,7 @@ TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
         int width;
         int height;
     } dialogs[] = {
+        {CommandCenter::showOriginText, 560, 100},
         {CommandCenter::coursesManager, 716, 680},
         {CommandCenter::editShortcuts, 550, 500},
     };
@@ -171,11 +181,25 @@ TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
                 auto* content = dynamic_cast<juce::DialogWindow&>(window).getContentComponent();
                 ASSERT_NE(content, nullptr);
                 const juce::Rectangle<int> made(dialog.width, dialog.height);
-                // The window manager may size the window for a moment while it maps it.
-                OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 30000);
+                // The window manager may size the window for a moment while it frames it; once
+                // framed, it has read the smallest size the window asks for.
+                OpenCourse::pumpUntil([&] { return isFramed(window) && content->getBounds() == made; },
+                                      30000);
+                EXPECT_TRUE(isFramed(window));
                 EXPECT_EQ(content->getBounds(), made);
                 EXPECT_EQ(window.getLocalBounds(), content->getBounds())
                     << "the frame is the window manager's";
+                const auto smallest = nativeMinimumSize(window);
+                EXPECT_TRUE(smallest.getWidth() <= made.getWidth() &&
+                            smallest.getHeight() <= made.getHeight())
+                    << "the window manager is asked to keep the window at least " << smallest.getWidth()
+                    << " x " << smallest.getHeight();
+                // What the window asks for less its frame, and all of it while the frame is not
+                // yet known: the manager may read it at either moment.
+                const auto* limits = dynamic_cast<juce::ResizableWindow&>(window).getConstrainer();
+                ASSERT_NE(limits, nullptr);
+                EXPECT_LE(limits->getMinimumWidth(), made.getWidth());
+                EXPECT_LE(limits->getMinimumHeight(), made.getHeight());
                 dynamic_cast<juce::DocumentWindow&>(window).closeButtonPressed();
             });
         ASSERT_TRUE(perform(dialog.command));
