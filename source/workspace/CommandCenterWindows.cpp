@@ -12,6 +12,8 @@
 #include "workspace/ShowOriginTextComponent.h"
 #include "workspace/ToolWindow.h"
 
+#include <cstdlib>
+
 namespace
 {
 juce::Point<int> sizeOf(const juce::Component& component)
@@ -20,10 +22,14 @@ juce::Point<int> sizeOf(const juce::Component& component)
 }
 
 /** Fits a dialog to its content again when the window manager hands it back the size it had
-    before it was fitted: on a loaded machine the manager's answer to the window's first size can
-    come after the fitting. Only that one size is undone, never a size the learner or the screen
-    gives the window; it lives as long as the window. */
-class UnfittedSizeUndoer : private juce::ComponentListener
+    before it was fitted. The manager answers every request late, and while it frames the window it
+    sends the size it first saw again, each answer of a burst in turn: fitting the window at each
+    one made a new request that crossed the next stale answer, and the window could end at the
+    unfitted size once a bound on the fittings was spent. So the window is fitted only once the
+    answers have paused, and again each time they end on the unfitted size. Only that size is
+    undone (within a pixel, which the conversion of a scaled display's pixels may round away),
+    never a size the learner or the screen gives the window; it lives as long as the window. */
+class UnfittedSizeUndoer : private juce::ComponentListener, private juce::Timer
 {
 public:
     UnfittedSizeUndoer(juce::DialogWindow& dialog, juce::Point<int> unfittedSize)
@@ -33,9 +39,23 @@ public:
     }
 
 private:
+    bool isUnfitted() const
+    {
+        const auto size = sizeOf(window);
+        return std::abs(size.x - unfitted.x) <= 1 && std::abs(size.y - unfitted.y) <= 1;
+    }
+
     void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
     {
-        if (wasResized && sizeOf(window) == unfitted && undone < mostUndos)
+        // Restarted by each answer of a burst: the fitting waits for the last one.
+        if (wasResized && isUnfitted() && undone < mostUndos)
+            startTimer(settleMilliseconds);
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (isUnfitted() && undone < mostUndos)
         {
             ++undone;
             window.setSize(fitted.x, fitted.y);
@@ -44,12 +64,15 @@ private:
 
     void componentBeingDeleted(juce::Component&) override
     {
+        stopTimer();
         window.removeComponentListener(this);
         delete this;
     }
 
-    // A bound against a window manager that insists.
-    static constexpr int mostUndos = 3;
+    // How long the manager's answers pause before the window is fitted again.
+    static constexpr int settleMilliseconds = 50;
+    // A bound against a window manager that insists; each fitting follows a pause of its answers.
+    static constexpr int mostUndos = 10;
     juce::DialogWindow& window;
     const juce::Point<int> unfitted, fitted;
     int undone = 0;

@@ -207,6 +207,38 @@ TEST_F(CommandWindowsTest, EveryDialogIsTheSizeItsContentWasMade)
     }
 }
 
+TEST_F(CommandWindowsTest, TheLibraryWindowIsFittedAgainAfterABurstOfStaleSizes)
+{
+    // While it frames a window the manager may send the size the window had before it was fitted,
+    // the framework's with its own title bar and border, several times in a row.
+    const juce::Rectangle<int> made(716, 680);
+    juce::Component madeContent;
+    madeContent.setSize(made.getWidth(), made.getHeight());
+    juce::DialogWindow framework("", juce::Colours::grey, true, false);
+    framework.setResizable(true, false);
+    framework.setContentNonOwned(&madeContent, true);
+    const auto unfitted = framework.getLocalBounds();
+    framework.clearContentComponent();
+    ASSERT_NE(unfitted, made);
+
+    ModalAnswerer answerer;
+    answerer.handle(
+        [&](juce::Component& window)
+        {
+            auto* content = dynamic_cast<juce::DialogWindow&>(window).getContentComponent();
+            ASSERT_NE(content, nullptr);
+            OpenCourse::pumpUntil([&] { return isFramed(window) && content->getBounds() == made; }, 30000);
+            for (int answer = 0; answer < 5; ++answer)
+                window.setSize(unfitted.getWidth(), unfitted.getHeight());
+            OpenCourse::pumpUntil([&] { return content->getBounds() == made; }, 30000);
+            EXPECT_EQ(content->getBounds(), made);
+            EXPECT_EQ(window.getLocalBounds(), made);
+            dynamic_cast<juce::DocumentWindow&>(window).closeButtonPressed();
+        });
+    ASSERT_TRUE(perform(CommandCenter::coursesManager));
+    answerer.expectDone();
+}
+
 TEST_F(CommandWindowsTest, AudioDeviceWindowLeavesTheDeviceStateInTheSettings)
 {
     auto& settings = systemModel->getProperties();
