@@ -49,23 +49,11 @@ public:
         came in with an answer sit read but unhandled until X sends something more, which an idle
         desktop doesn't: a key typed for a window that was just shown then did nothing for as
         long as the learner did nothing else. So a message of no meaning is sent to a window of
-        qZ, whose arrival has the framework read and handle all of them, in order. To be called
-        after asking X anything outside the framework's handling of an event (in a timer, a focus
-        callback). */
+        qZ, whose arrival has the framework read and handle all of them, in order, at once. To be
+        called after qZ asks X anything outside the framework's handling of an event (in a timer,
+        a focus callback); what the framework's own questions leave waiting, XEventQueueDrain
+        hands on within a few milliseconds. */
     static void handOnReadEvents();
-
-    /** While it lives, hands on the events that the framework's own questions to X read and left
-        unhandled (see handOnReadEvents): it asks X in its timers too, when it paints say. */
-    class ReadEventsWatch : private juce::Timer
-    {
-    public:
-        ReadEventsWatch() { startTimer(checkMilliseconds); }
-        ~ReadEventsWatch() override { stopTimer(); }
-
-    private:
-        void timerCallback() override { handOnReadEvents(); }
-        static constexpr int checkMilliseconds = 20;
-    };
 
 private:
     static bool askWhetherKeyboardIsWithAnotherProgram();

@@ -11,6 +11,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/Mp3AudioFormat.h"
 #include "platform/ScreenFit.h"
+#include "platform/XEventQueueDrain.h"
 #include "workspace/AnimateSplash.h"
 #include "workspace/MainWindow.h"
 #include "workspace/QzLookAndFeel.h"
@@ -120,8 +121,9 @@ void qzApplication::initialise(const juce::String&)
     // Before the first window: each of qZ's windows that gains the focus starts from the keys
     // really held.
     heldModifierKeys = ToolWindow::watchHeldModifierKeys();
-    // Every window from the first on is kept inside the screen.
+    // Every window from the first on is kept inside the screen, and sees every event X sends it.
     screenFit = std::make_unique<ScreenFit>();
+    xEventQueueDrain = std::make_unique<XEventQueueDrain>();
     mainWindow = std::make_unique<MainWindow>();
 }
 
@@ -137,6 +139,7 @@ void qzApplication::shutdown()
     // An about window still open draws with the look and feel, which goes with this object.
     AnimateSplash::closeAll();
     mainWindow.reset();
+    xEventQueueDrain.reset();
     screenFit.reset();
     heldModifierKeys.reset();
     instanceChannel.reset();

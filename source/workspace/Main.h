@@ -9,6 +9,7 @@ class QzLookAndFeel;
 class MainWindow;
 class InstanceChannel;
 class ScreenFit;
+class XEventQueueDrain;
 
 // The process-wide objects: set by qzApplication::initialise, deleted and nulled by shutdown.
 extern juce::UndoManager* undoManager;
@@ -53,4 +54,5 @@ private:
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<juce::FocusChangeListener> heldModifierKeys;
     std::unique_ptr<ScreenFit> screenFit;
+    std::unique_ptr<XEventQueueDrain> xEventQueueDrain;
 };

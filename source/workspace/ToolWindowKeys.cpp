@@ -103,8 +103,6 @@ private:
     // Without X to ask, or with X reporting a modifier held for long, the checks end after 10 s.
     static constexpr int longestRecheckTries = 200;
     int triesLeft = 0;
-    // The key events themselves never wait unhandled behind an answer from X.
-    X11Desktop::ReadEventsWatch readEvents;
 };
 } // namespace
 

@@ -108,7 +108,7 @@ close_box_with_escape() {
 }
 
 qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+main_window="$(qz_wait_own_main_window 30)" || qz_fail "the main window \"qZ\" did not appear"
 prefs=""
 for (( attempt = 0; attempt < 3 && ${#prefs} == 0; attempt++ )); do
     qz_activate "$main_window"

@@ -51,7 +51,7 @@ click_in_preferences() {
 }
 
 qz_start "$app"
-main_window="$(qz_wait_window '^qZ$' 30)" || qz_fail "the main window \"qZ\" did not appear"
+main_window="$(qz_wait_own_main_window 30)" || qz_fail "the main window \"qZ\" did not appear"
 qz_locate "$main_window"
 # A point of the pages area, which shows its background while no course is open.
 pages_x=$((X + 200)) pages_y=$((Y + 400))

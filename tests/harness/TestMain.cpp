@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "platform/DisplayCheck.h"
+#include "platform/XEventQueueDrain.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,5 +49,7 @@ int main(int argc, char** argv)
     TemporaryHome home;
     ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI gui;
+    // The tests' windows, like the program's, see every event X sends them.
+    XEventQueueDrain xEventQueueDrain;
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,6 @@
 // After the test framework's header, whose names X's macros would replace.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "platform/X11Desktop.h"
-#include "workspace/ToolWindow.h"
 
 #include <functional>
 
@@ -77,8 +76,6 @@ TEST(X11Desktop, KeysReadWithAnAnswerAreHandled)
     for (const auto& [name, ask] : questions)
     {
         SCOPED_TRACE(name);
-        // As qZ runs: the framework asks X in its own timers too.
-        const auto watch = ToolWindow::watchHeldModifierKeys();
         KeyCountingWindow window;
         // Shown, and every key sent so far handled: the framework has read all that X sent.
         sendKeyTo(window);

@@ -461,3 +461,15 @@ qz_wait_maximised() {
     done
     return 1
 }
+
+# Waits up to $1 seconds for the main window "qZ" of the qZ that qz_start started and prints its
+# id. A qZ still closing after an earlier try on the same display may show its own for a moment.
+qz_wait_own_main_window() {
+    local seconds="$1" id i
+    for (( i = 0; i < seconds * 10; i++ )); do
+        id="$(xdotool search --all --onlyvisible --pid "$QZ_PID" --name '^qZ$' 2>/dev/null | head -n 1)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
