@@ -6,7 +6,7 @@ namespace
 {
 // How often, and for how many ticks, a placed window is checked while the window manager frames it.
 constexpr int placementTickMs = 20;
-constexpr int placementTicks = 50;
+constexpr int placementTicks = 150;
 } // namespace
 
 void ToolWindow::putOnDesktop()
@@ -130,6 +130,7 @@ ToolWindow::Placement::~Placement() = default;
 
 void ToolWindow::Placement::place()
 {
+    before = window->getPosition();
     window->setTopLeftPosition(position);
     startTimer(placementTickMs);
 }
@@ -143,11 +144,15 @@ void ToolWindow::Placement::timerCallback()
     }
     // The frame becomes known when the window manager has framed the window; the window's own
     // position follows a little later. A window found a frame's offset away from where it belongs
-    // was placed by its frame, and is put back; any other place is the learner's.
+    // was placed by its frame, and one found back where it was before it was placed was put there
+    // by a late answer of the window manager to an earlier request (a busy machine answers a
+    // second late); both are put back. Any other place is the learner's.
     auto* peer = window->getPeer();
     const auto frame =
         peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
-    if (frame && window->getPosition() == position + juce::Point<int>(frame->getLeft(), frame->getTop()))
+    const auto now = window->getPosition();
+    const bool byItsFrame = frame && now == position + juce::Point<int>(frame->getLeft(), frame->getTop());
+    if (byItsFrame || (now == before && before != position))
         window->setTopLeftPosition(position);
     X11Desktop::handOnReadEvents();
 }

@@ -70,7 +70,7 @@ public:
         void timerCallback() override;
 
         juce::Component::SafePointer<juce::Component> window;
-        juce::Point<int> position;
+        juce::Point<int> position, before;
         int ticks = 0;
     };
 
