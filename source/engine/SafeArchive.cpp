@@ -311,8 +311,7 @@ std::unique_ptr<juce::ZipFile> SafeArchive::open(const juce::File& archive)
     // from other bytes than the one above, so its names are checked as well.
     for (int i = 0; i < zip->getNumEntries(); ++i)
     {
-        const auto* name = zip->getEntry(i)->filename.toRawUTF8();
-        if (!Utf8Bytes::isWholeText(name, std::strlen(name)))
+        if (!Utf8Bytes::isWholeText(zip->getEntry(i)->filename.toRawUTF8()))
             return nullptr;
     }
     return zip;

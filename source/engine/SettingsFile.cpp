@@ -3,8 +3,6 @@
 #include "engine/FileReplacement.h"
 #include "platform/Utf8Bytes.h"
 
-#include <cstring>
-
 namespace
 {
 const int saveDelayMs = 3000;
@@ -37,21 +35,15 @@ bool writeProperties(juce::OutputStream& out, const juce::StringPairArray& prope
     return written;
 }
 
-/** Whether the text is whole UTF-8. The framework keeps the bytes of a damaged file's text as
-    they were, and its string functions size such text by its characters and step over a
-    character by its first byte: copying or writing it would read or write past its end. */
-bool isWholeUtf8(const juce::String& text)
-{
-    const auto* bytes = text.toRawUTF8();
-    return Utf8Bytes::isWholeText(bytes, std::strlen(bytes));
-}
-
-/** Leaves out the entries of a damaged file whose key or value is no such text: no setting has
-    one. */
+/** Leaves out the entries of a damaged file whose key or value isn't whole UTF-8: no setting has
+    one. The framework keeps the bytes of a damaged file's text as they were, and its string
+    functions size such text by its characters and step over a character by its first byte:
+    copying or writing it would read or write past its end. */
 void dropDamagedEntries(juce::StringPairArray& entries)
 {
     for (int i = entries.size(); --i >= 0;)
-        if (!isWholeUtf8(entries.getAllKeys()[i]) || !isWholeUtf8(entries.getAllValues()[i]))
+        if (!Utf8Bytes::isWholeText(entries.getAllKeys()[i].toRawUTF8()) ||
+            !Utf8Bytes::isWholeText(entries.getAllValues()[i].toRawUTF8()))
             entries.remove(i);
 }
 } // namespace

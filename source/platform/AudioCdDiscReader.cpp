@@ -150,7 +150,7 @@ AudioCdDiscReader::AudioCdDiscReader(std::unique_ptr<Disc> openedDisc)
         if (const char* discTitle = cdtext_get_const(text, CDTEXT_FIELD_TITLE, 0))
             // The library hands the disc's text on as UTF-8, but a damaged disc or image can
             // leave any bytes in it; a title that isn't whole text is none.
-            if (Utf8Bytes::isWholeText(discTitle, std::strlen(discTitle)))
+            if (Utf8Bytes::isWholeText(discTitle))
                 title = juce::String::fromUTF8(discTitle).trim();
 }
 

@@ -8,11 +8,6 @@
 
 namespace
 {
-bool isWholeText(const char* bytes)
-{
-    return Utf8Bytes::isWholeText(bytes, std::strlen(bytes));
-}
-
 /** ".", "..", and any name of dots alone, which the framework's listing leaves out too. */
 bool isDotsOnly(const char* name)
 {
@@ -24,7 +19,7 @@ FolderListing::FolderListing(const juce::File& folder, const juce::String& patte
     : folderPath(folder.getFullPathName().toStdString()), wildcard(pattern.toStdString())
 {
     // A folder whose own path isn't text has no entry whose path is.
-    if (folder != juce::File() && isWholeText(folderPath.c_str()))
+    if (folder != juce::File() && Utf8Bytes::isWholeText(folderPath.c_str()))
         dir = opendir(folderPath.c_str());
     if (folderPath.empty() || folderPath.back() != '/')
         folderPath += '/';
@@ -43,7 +38,8 @@ bool FolderListing::next(Entry& entry)
     while (const auto* found = readdir(dir))
     {
         const char* name = found->d_name;
-        if (isDotsOnly(name) || !isWholeText(name) || fnmatch(wildcard.c_str(), name, FNM_CASEFOLD) != 0)
+        if (isDotsOnly(name) || !Utf8Bytes::isWholeText(name) ||
+            fnmatch(wildcard.c_str(), name, FNM_CASEFOLD) != 0)
             continue;
         const auto path = folderPath + name;
         struct stat info;
@@ -61,7 +57,7 @@ bool FolderListing::next(Entry& entry)
 bool FolderListing::hasWholeName(const juce::File& file)
 {
     // The raw bytes: the framework's own length of such a path can be wrong.
-    return isWholeText(file.getFullPathName().toRawUTF8());
+    return Utf8Bytes::isWholeText(file.getFullPathName().toRawUTF8());
 }
 
 juce::Array<juce::File> FolderListing::findChildFiles(const juce::File& folder, int whatToLookFor,

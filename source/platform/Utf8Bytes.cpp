@@ -1,6 +1,7 @@
 #include "platform/Utf8Bytes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -59,4 +60,9 @@ bool Utf8Bytes::isWholeText(const void* data, size_t size)
         i += (size_t)lead.following + 1;
     }
     return true;
+}
+
+bool Utf8Bytes::isWholeText(const char* text)
+{
+    return isWholeText(text, std::strlen(text));
 }

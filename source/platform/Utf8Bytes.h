@@ -16,4 +16,6 @@ namespace Utf8Bytes
 /** Whether the bytes are UTF-8 throughout: every character whole, in its shortest form and at
     most U+10FFFF, and no zero byte. */
 bool isWholeText(const void* data, size_t size);
+/** The same for text ended by a zero byte, such as the bytes the framework keeps of a text. */
+bool isWholeText(const char* text);
 } // namespace Utf8Bytes
