@@ -128,20 +128,6 @@ void X11Desktop::giveKeyboardTo(juce::Component& window)
 
 bool X11Desktop::keyboardIsWithAnotherProgram()
 {
-    const bool answer = askWhetherKeyboardIsWithAnotherProgram();
-    handOnReadEvents();
-    return answer;
-}
-
-bool X11Desktop::heldModifierKeys(int& flags)
-{
-    const bool answer = askHeldModifierKeys(flags);
-    handOnReadEvents();
-    return answer;
-}
-
-bool X11Desktop::askWhetherKeyboardIsWithAnotherProgram()
-{
     auto* display = displayOrNull();
     if (display == nullptr)
         return false;
@@ -175,7 +161,7 @@ bool X11Desktop::askWhetherKeyboardIsWithAnotherProgram()
     return true;
 }
 
-bool X11Desktop::askHeldModifierKeys(int& flags)
+bool X11Desktop::heldModifierKeys(int& flags)
 {
     auto* display = displayOrNull();
     if (display == nullptr)
@@ -208,27 +194,4 @@ bool X11Desktop::eventsAwaitHandling()
         return false;
     juce::XWindowSystemUtilities::ScopedXLock lock;
     return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready) > 0;
-}
-
-void X11Desktop::handOnReadEvents()
-{
-    auto* display = displayOrNull();
-    auto& desktop = juce::Desktop::getInstance();
-    if (display == nullptr || desktop.getNumComponents() == 0)
-        return;
-    auto* peer = desktop.getComponent(0)->getPeer();
-    if (peer == nullptr)
-        return;
-
-    auto* x = juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    if (x->xEventsQueued(display, QueuedAlready) == 0)
-        return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = (::Window)peer->getNativeHandle();
-    event.xclient.message_type = atomNamed(display, "QZ_HAND_ON_EVENTS");
-    event.xclient.format = 32;
-    x->xSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    x->xFlush(display);
 }

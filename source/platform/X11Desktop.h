@@ -4,8 +4,7 @@
 
 /** What qZ tells the X window manager and asks the X server about its windows, where the framework
     says too little or too late. Each call does nothing (or answers false) without a display or a
-    window. The calls that ask X something hand on the events read with the answer
-    (handOnReadEvents). */
+    window. The events that a question read with its answer are handed on by XEventQueueDrain. */
 class X11Desktop
 {
 public:
@@ -43,19 +42,4 @@ public:
         another question to X, these are events sent before its answer: the answer is then ahead of
         what the framework has seen. */
     static bool eventsAwaitHandling();
-
-    /** Makes the framework handle the events that a question to X read while it waited for the
-        answer. The framework reads X's events when the connection has some to read; those that
-        came in with an answer sit read but unhandled until X sends something more, which an idle
-        desktop doesn't: a key typed for a window that was just shown then did nothing for as
-        long as the learner did nothing else. So a message of no meaning is sent to a window of
-        qZ, whose arrival has the framework read and handle all of them, in order, at once. To be
-        called after qZ asks X anything outside the framework's handling of an event (in a timer,
-        a focus callback); what the framework's own questions leave waiting, XEventQueueDrain
-        hands on within a few milliseconds. */
-    static void handOnReadEvents();
-
-private:
-    static bool askWhetherKeyboardIsWithAnotherProgram();
-    static bool askHeldModifierKeys(int& flags);
 };

@@ -57,7 +57,6 @@ void ToolWindow::showAsActive()
     // keys, so that keys typed for it ran the main window's commands.
     toFront(true);
     handOverKeys();
-    X11Desktop::handOnReadEvents();
 }
 
 void ToolWindow::userTriedToCloseWindow()
@@ -144,15 +143,18 @@ void ToolWindow::Placement::timerCallback()
     }
     // The frame becomes known when the window manager has framed the window; the window's own
     // position follows a little later. A window found a frame's offset away from where it belongs
-    // was placed by its frame, and one found back where it was before it was placed was put there
-    // by a late answer of the window manager to an earlier request (a busy machine answers a
-    // second late); both are put back. Any other place is the learner's.
+    // was placed by its frame; one found back where it was before it was placed, or a frame's
+    // offset from there, was put there by a late answer of the window manager to an earlier
+    // request (a busy machine answers a second late; a window shown for the first time was at
+    // 0,0). Each is put back. Any other place is the learner's.
     auto* peer = window->getPeer();
     const auto frame =
         peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+    const auto offset = frame ? juce::Point<int>(frame->getLeft(), frame->getTop()) : juce::Point<int>();
     const auto now = window->getPosition();
-    const bool byItsFrame = frame && now == position + juce::Point<int>(frame->getLeft(), frame->getTop());
-    if (byItsFrame || (now == before && before != position))
+    const bool byItsFrame = frame && now == position + offset;
+    const bool byAnEarlierRequest =
+        before != position && (now == before || (frame && now == before + offset));
+    if (byItsFrame || byAnEarlierRequest)
         window->setTopLeftPosition(position);
-    X11Desktop::handOnReadEvents();
 }

@@ -276,13 +276,6 @@ private:
 
     void globalFocusChanged(juce::Component* focusedComponent) override
     {
-        followFocus(focusedComponent);
-        // Asking whether a window has the keyboard reads the events that X sent meanwhile.
-        X11Desktop::handOnReadEvents();
-    }
-
-    void followFocus(juce::Component* focusedComponent)
-    {
         handOverStrayKeys(focusedComponent);
         if (pendingWindow == nullptr || focusedComponent == nullptr)
             return;

@@ -1,6 +1,7 @@
 // A key that reaches qZ while it asks X something outside the framework's event handling (the
 // held modifier keys, where the keyboard is) is handled all the same: read together with the
-// answer, it waited otherwise until X sent something more, which an idle desktop never does.
+// answer, it waited otherwise until X sent something more, which an idle desktop never does. The
+// test program, like qZ, runs an XEventQueueDrain.
 #include <gtest/gtest.h>
 
 // After the test framework's header, whose names X's macros would replace.
