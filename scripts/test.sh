@@ -9,11 +9,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/headless.sh"
 
 "$root/scripts/install-deps.sh" run test || exit 1
-trap qz_headless_stop EXIT
+trap 'qz_headless_stop; rm -f "${displays:-}"' EXIT
 qz_headless_start || exit 1
 qz_jack_running && export QZ_AUDIO_DEVICE_EXPECTED=1
 
 jobs="$(nproc)"
+# A display for each test that runs at once.
+displays="$(mktemp /tmp/qz-displays.XXXXXX)"
+qz_display_pool "$jobs" "$displays" || exit 1
 status=0
 started=$SECONDS
 
@@ -24,7 +27,7 @@ run_stage_tests() {
     shift
     log="$build/Testing/qz-stage.log"
     mkdir -p "$build/Testing"
-    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2 "$@") 2>&1 | tee "$log"
+    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --resource-spec-file "$displays" --repeat until-pass:2 "$@") 2>&1 | tee "$log"
     result=${PIPESTATUS[0]}
     qz_report_repeats "$log"
     return "$result"

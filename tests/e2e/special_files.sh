@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Pipes where qZ expects regular files, opened through "New course": a pipe named like a recording
-# is refused with qZ's usual boxes for a file it can't read, and qZ stays usable; a pipe named like
-# the lyrics beside a recording is skipped, and the course is made of the recording alone. Opening
-# a pipe for reading waits for a writer, so reading either as a file would block qZ for good.
+# A named pipe is never opened as if it were a file: reading one waits for a writer that never
+# comes, and qZ would wait with it for good. Chosen as the recording through "New course", it gets
+# the same two boxes as any file qZ can't read, and qZ goes on working; a pipe named like the
+# lyrics beside a recording is skipped, and the course covers the recording in one sentence.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 app="$1"
 qz_make_home

@@ -12,6 +12,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 
 namespace
@@ -30,11 +32,23 @@ class PerTestState : public testing::EmptyTestEventListener
 
     std::unique_ptr<TemporaryHome> home;
 };
+
+/** Under CTest with a pool of displays (the test command starts one for each test that runs at
+    once), the display this test was given, named "id:x193,slots:1"; tests side by side on one
+    display take each other's keyboard focus and windows. Without a pool, the current display. */
+void takeAllottedDisplay()
+{
+    const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+    unsigned number = 0;
+    if (given != nullptr && std::sscanf(given, "id:x%u,", &number) == 1)
+        setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    takeAllottedDisplay();
 
     // The window tests need a display; without one the framework would crash in its first window.
     // Listing the tests (as CTest does to find them) opens no window.

@@ -2,6 +2,8 @@
 # home folder of their own, and read it back through window titles and screenshots.
 
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/headless.sh"
+qz_take_allotted_display
 
 qz_fail() {
     echo "FAIL: $*" >&2
@@ -15,8 +17,12 @@ qz_make_home() {
     trap 'qz_cleanup' EXIT
 }
 
+# The qZ still running is ended before its home goes, and before the next test on this display
+# could meet its windows.
 qz_cleanup() {
-    [ -n "${QZ_PID:-}" ] && kill "$QZ_PID" 2>/dev/null
+    if [ -n "${QZ_PID:-}" ] && kill "$QZ_PID" 2>/dev/null; then
+        qz_wait_until 10 '! kill -0 "$QZ_PID" 2>/dev/null' || kill -KILL "$QZ_PID" 2>/dev/null
+    fi
     [ -n "${QZ_HOME:-}" ] && rm -rf "$QZ_HOME"
 }
 
@@ -130,22 +136,16 @@ qz_press() {
 # Presses the key $2 in the window $1 until a window titled one of the texts after it shows (a key
 # that reaches the window before it has the focus is lost), and prints that window's id.
 qz_open_titled_with_key() {
-    local window="$1" key="$2" attempt; shift 2
-    for (( attempt = 0; attempt < 3; attempt++ )); do
-        qz_press "$window" "$key" || continue
-        qz_wait_titled 10 "$@" && return 0
-    done
-    return 1
+    local window="$1" key="$2"; shift 2
+    local opened_titles=("$@")
+    qz_press_until "$window" 'qz_wait_titled 0 "${opened_titles[@]}" >/dev/null' "$key" && qz_wait_titled 0 "$@"
 }
 
 # Waits up to $1 seconds for no window titled one of the texts after it to be shown.
 qz_wait_untitled() {
-    local seconds="$1" i; shift
-    for (( i = 0; i <= seconds * 10; i++ )); do
-        qz_wait_titled 0 "$@" >/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
+    local seconds="$1"; shift
+    local gone_titles=("$@")
+    qz_wait_until "$seconds" '! qz_wait_titled 0 "${gone_titles[@]}" >/dev/null'
 }
 
 # Waits up to $2 seconds for the main window's title to match the regular expression $1.
