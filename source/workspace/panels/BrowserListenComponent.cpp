@@ -144,9 +144,9 @@ void BrowserListenComponent::loadCourseware(const juce::File& file)
 
 void BrowserListenComponent::start()
 {
-    if (!hasAudio())
+    // Without a device the learner has been told so, and the button stays Play.
+    if (!hasAudio() || !player.start())
         return;
-    player.start();
     startTimer(GlobalData::timerCallbackInterval);
     drawPlayButton(false);
 }
