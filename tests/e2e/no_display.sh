@@ -8,7 +8,8 @@ qz_make_home
 check_refusal() { # name, command...
     local name="$1" errors status; shift
     errors="$(mktemp)"
-    timeout 30 env -u DISPLAY "$@" >/dev/null 2>"$errors"
+    # Without the display the test command hands each test either.
+    timeout 30 env -u DISPLAY -u CTEST_RESOURCE_GROUP_0_DISPLAY "$@" >/dev/null 2>"$errors"
     status=$?
     [ "$status" -ne 0 ] || qz_fail "$name without a display ended with status 0"
     [ "$status" -lt 124 ] || qz_fail "$name without a display hung or crashed (status $status)"
