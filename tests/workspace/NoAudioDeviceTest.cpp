@@ -11,10 +11,14 @@
 #include "workspace/CommandCenter.h"
 #include "workspace/CourseController.h"
 #include "workspace/Main.h"
+#include "workspace/BaseComponent.h"
 #include "workspace/MainComponent.h"
+#include "workspace/panels/BrowserListenComponent.h"
+#include "workspace/panels/FilesBrowsePanel.h"
 #include "workspace/sentences/PageSentence.h"
 #include "workspace/sentences/ReviewSentence.h"
 
+#include "harness/AudioFixtures.h"
 #include "harness/CommandWatcher.h"
 #include "harness/CourseWorkingSet.h"
 #include "harness/ModalAnswerer.h"
@@ -177,4 +181,32 @@ TEST_F(NoAudioDeviceTest, WhatNeedsSoundSaysThatThereIsNoDevice)
         EXPECT_FALSE(workspace->controller().isSentencePlayerPlaying());
         EXPECT_FALSE(workspace->main().getCommandCenter()->getReplayPlayer().transportSource.isPlaying());
     }
+}
+
+TEST_F(NoAudioDeviceTest, APreviewInTheBrowserSaysThatThereIsNoDeviceAndItsButtonStaysPlay)
+{
+    auto workspace = start(0);
+    if (machineHasASoundCard())
+        GTEST_SKIP() << "this machine has a sound card";
+
+    auto& strip = workspace->base().getFilesBrowsePanel().getPlayer();
+    ASSERT_TRUE(strip.setAudioFile(AudioFixtures::writeHomeTone("preview.wav", 1.5)));
+    auto& button = strip.getPlayButton();
+    const auto looksLike = [&button] { return button.createComponentSnapshot(button.getLocalBounds()); };
+    const auto beforeStart = looksLike();
+
+    ModalAnswerer answerer;
+    answerer.press(TRANS("OK"));
+    strip.start();
+    ASSERT_TRUE(answerer.waitUntilSeen(1, 5000));
+    answerer.expectDone();
+    EXPECT_EQ(answerer.seen()[0].message, TRANS("There is no audio device to play the sound through.") + "\r\n" +
+                                              TRANS("Please check the audio device setup."));
+    EXPECT_FALSE(strip.getPlayer().transportSource.isPlaying());
+    const auto afterStart = looksLike();
+    ASSERT_EQ(afterStart.getBounds(), beforeStart.getBounds());
+    for (int y = 0; y < beforeStart.getHeight(); ++y)
+        for (int x = 0; x < beforeStart.getWidth(); ++x)
+            ASSERT_EQ(afterStart.getPixelAt(x, y), beforeStart.getPixelAt(x, y))
+                << "the button shows another symbol than Play (" << x << ", " << y << ")";
 }
