@@ -27,27 +27,52 @@ wait_pixel() {
     return 1
 }
 
+# Waits until the window manager has framed window $1 and the window stays where it is.
+wait_placed() {
+    local was="" now i
+    for (( i = 0; i < 50; i++ )); do
+        now="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -c =) $(xdotool getwindowgeometry "$1" 2>/dev/null | grep Position)"
+        [ "$now" = "$was" ] && [[ "$now" == 1* ]] && return 0
+        was="$now"
+        sleep 0.2
+    done
+    return 1
+}
+
 # Presses Ctrl+comma until the preferences window (615 x 460, no title) shows; sets PX, PY.
 open_preferences() {
     local attempt i id=""
     for (( attempt = 0; attempt < 3; attempt++ )); do
         [ -n "$id" ] && break
-        timeout 10 xdotool windowactivate --sync "$main_window" >/dev/null 2>&1
-        sleep 0.5
+        qz_activate "$main_window" || continue
         # Typed as real keys into the active window: keys sent to a window directly leave the
         # framework believing Ctrl is still held once another window has the focus.
         xdotool key ctrl+comma
         for (( i = 0; i < 50; i++ )); do id="$(qz_window_sized 615x460)" && break; sleep 0.1; done
     done
     [ -n "$id" ] || qz_fail "Ctrl+comma opened no preferences window"
-    # Where the window manager has put it, once it has.
-    sleep 1
+    wait_placed "$id" || qz_fail "the preferences window did not come to rest"
     qz_locate "$id"
     PX=$X PY=$Y PREFS=$id
 }
 
 click_in_preferences() {
     xdotool mousemove "$((PX + $1))" "$((PY + $2))" click 1
+}
+
+# Picks the language above (Up) or below (Down) the current one in the language box at the top of
+# the panel: the box's list is a window of its own, which goes once the choice is made.
+pick_language() {
+    local before list="" i
+    before="$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)"
+    click_in_preferences 440 50
+    for (( i = 0; i < 100 && ${#list} == 0; i++ )); do
+        sleep 0.1
+        list="$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '' 2>/dev/null | sort) | head -n 1)"
+    done
+    [ -n "$list" ] || { qz_screenshot qz-no-language-list; qz_fail "the language box opened no list"; }
+    xdotool key "$1" Return
+    qz_wait_hidden "$list" || qz_fail "the language list stayed open"
 }
 
 qz_start "$app"
@@ -61,7 +86,6 @@ wait_pixel "$pages_x" "$pages_y" ^333333$ || qz_fail "the pages area reads $(qz_
 # The first start writes the settings file a few seconds after it began.
 for (( i = 0; i < 100; i++ )); do [ -s "$settings" ] && break; sleep 0.1; done
 [ -s "$settings" ] || qz_fail "no settings file was written"
-sleep 1
 before="$(md5sum < "$settings")"
 
 open_preferences
@@ -69,6 +93,7 @@ qz_screenshot qz-preferences-opened
 # Two turns of the wheel bring the pages' background row (15) into view, 88 px further up.
 xdotool mousemove "$((PX + 200))" "$((PY + 200))"
 xdotool click 5
+# Two turns, not one turn of two steps.
 sleep 0.3
 xdotool click 5
 swatch_y=$((8 + 30 * 15 - 88 + 12))
@@ -97,26 +122,20 @@ qz_screenshot qz-preferences-pages-red
 
 # A click back in the window closes the call-out; Cancel brings the stored colour back.
 click_in_preferences 250 440
-sleep 0.5
+qz_wait_hidden "$callout" || qz_fail "a click in the window left the colour selector open"
 click_in_preferences $((404 + 35)) $((430 + 12))
 wait_pixel "$pages_x" "$pages_y" ^333333$ || qz_fail "Cancel left the pages area at $(qz_pixel "$pages_x" "$pages_y")"
 [[ "$(qz_pixel "$edge_x" "$edge_y")" =~ ^f[0-9a-f]0[0-9a-f]0[0-9a-f]$ ]] \
     && { qz_screenshot qz-red-left; qz_fail "Cancel left red beside the pages' scroll bar"; }
-sleep 1
+qz_wait_hidden "$PREFS" || qz_fail "Cancel left the window open"
 [ "$(md5sum < "$settings")" = "$before" ] || qz_fail "Cancel changed the settings file"
-qz_window_sized 615x460 >/dev/null && qz_fail "Cancel left the window open"
 
 # English, kept with OK. The panel is still scrolled down as it was left.
 open_preferences
 xdotool mousemove "$((PX + 200))" "$((PY + 200))"
 xdotool click 4 click 4 click 4
-sleep 0.5
-click_in_preferences 440 50
-sleep 0.8
-xdotool key Up Return
-sleep 1
-xdotool key Escape
-sleep 0.5
+qz_wait_still "$PREFS" || qz_fail "the preferences panel did not come to rest after scrolling up"
+pick_language Up
 qz_screenshot qz-preferences-english
 click_in_preferences $((333 + 35)) $((430 + 12))
 for (( i = 0; i < 50; i++ )); do [ "$(stored Language)" = 1 ] && break; sleep 0.1; done
@@ -124,12 +143,7 @@ for (( i = 0; i < 50; i++ )); do [ "$(stored Language)" = 1 ] && break; sleep 0.
 
 # An unsaved edit (Simplified Chinese again), then the close box: the question comes, in English.
 open_preferences
-click_in_preferences 440 50
-sleep 0.8
-xdotool key Down Return
-sleep 1
-xdotool key Escape
-sleep 0.5
+pick_language Down
 qz_screenshot qz-preferences-chinese-again
 qz_click_close_button "$PREFS"
 question="$(qz_wait_titled 10 "Confirm" "确认")" || { qz_screenshot qz-no-question; qz_fail "closing with an edit asked nothing"; }
