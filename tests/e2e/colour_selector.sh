@@ -56,7 +56,8 @@ expect_adjusted() {
     local row="$1" what="$2" before="$3"
     COLOUR="$(wait_swatch_change "$row" "$before")" \
         || { qz_screenshot "qz-colour-unchanged-$row"; qz_fail "row $row: $what left the swatch at $before ($(where_now))"; }
-    sleep 0.5
+    # Once qZ has done with the adjustment: a box it closed is gone by then.
+    qz_wait_still "$BOX"
     [ "$(callout)" = "$BOX" ] || { qz_screenshot "qz-colour-box-gone-$row"; qz_fail "row $row: $what closed the colour selector"; }
 }
 
@@ -89,12 +90,12 @@ open_box() {
     # The learner's click into the window first, on the row's name: the window is then the active
     # one, from which the box's first click used to take the focus away.
     xdotool mousemove "$((PX + 100))" "$(swatch_y "$row")" click 1
+    # Two single clicks, not a double click.
     sleep 0.5
     xdotool mousemove "$((PX + 440))" "$(swatch_y "$row")" click 1
     for (( i = 0; i < 50; i++ )); do BOX="$(callout)" && break; sleep 0.1; done
     [ -n "$BOX" ] || { qz_screenshot "qz-colour-no-box-$row"; qz_fail "row $row: the swatch opened no colour selector"; }
-    # Once the window manager has done with the new box.
-    sleep 0.5
+    qz_wait_placed "$BOX" || qz_fail "row $row: the colour selector did not come to rest"
     qz_locate "$BOX"
     local border=$(((WIDTH - 450) / 2))
     BX=$((X + border)) BY=$((Y + border))
@@ -111,13 +112,12 @@ qz_start "$app"
 main_window="$(qz_wait_own_main_window 30)" || qz_fail "the main window \"qZ\" did not appear"
 prefs=""
 for (( attempt = 0; attempt < 3 && ${#prefs} == 0; attempt++ )); do
-    qz_activate "$main_window"
-    sleep 0.5
+    qz_activate "$main_window" || continue
     xdotool key ctrl+comma
     for (( i = 0; i < 50; i++ )); do prefs="$(qz_window_sized 615x460)" && break; sleep 0.1; done
 done
 [ -n "$prefs" ] || qz_fail "Ctrl+comma opened no preferences window"
-sleep 1
+qz_wait_placed "$prefs" || qz_fail "the preferences window did not come to rest"
 qz_locate "$prefs"
 PX=$X PY=$Y
 
@@ -141,11 +141,12 @@ dragged="$(wait_swatch_settled $row)" || qz_fail "row $row: the swatch kept chan
 # A move elsewhere, with no button held, must leave it.
 read -r x y <<< "$(space_point 60 250)"
 xdotool mousemove "$x" "$y"
-sleep 0.3
+qz_wait_still "$BOX"
 [ "$(swatch_colour $row)" = "$dragged" ] || qz_fail "row $row: moving after the drag changed the swatch"
 # The red channel's value box, below the colour space: a click edits it, Return applies it.
 read -r x y <<< "$(space_point 130 324)"
 xdotool mousemove "$x" "$y" click 1
+# The click before the typing (the value box blinks its caret, so it never looks still).
 sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 50 "80"
@@ -163,7 +164,6 @@ for row in 3 4 5 7 8 9 10 11 12; do
     xdotool mousemove "$((PX + 30))" "$((PY + 440))" click 1
     for (( i = 0; i < 50; i++ )); do callout >/dev/null || break; sleep 0.1; done
     callout >/dev/null && { qz_screenshot "qz-colour-outside-$row"; qz_fail "row $row: a click outside left the colour selector open"; }
-    sleep 0.3
 done
 
 qz_screenshot qz-colour-rows

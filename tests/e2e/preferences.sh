@@ -27,18 +27,6 @@ wait_pixel() {
     return 1
 }
 
-# Waits until the window manager has framed window $1 and the window stays where it is.
-wait_placed() {
-    local was="" now i
-    for (( i = 0; i < 50; i++ )); do
-        now="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -c =) $(xdotool getwindowgeometry "$1" 2>/dev/null | grep Position)"
-        [ "$now" = "$was" ] && [[ "$now" == 1* ]] && return 0
-        was="$now"
-        sleep 0.2
-    done
-    return 1
-}
-
 # Presses Ctrl+comma until the preferences window (615 x 460, no title) shows; sets PX, PY.
 open_preferences() {
     local attempt i id=""
@@ -51,7 +39,7 @@ open_preferences() {
         for (( i = 0; i < 50; i++ )); do id="$(qz_window_sized 615x460)" && break; sleep 0.1; done
     done
     [ -n "$id" ] || qz_fail "Ctrl+comma opened no preferences window"
-    wait_placed "$id" || qz_fail "the preferences window did not come to rest"
+    qz_wait_placed "$id" || qz_fail "the preferences window did not come to rest"
     qz_locate "$id"
     PX=$X PY=$Y PREFS=$id
 }

@@ -30,6 +30,7 @@ sentences() { grep -o '<SENTENCE' "$course_text" | wc -l; }
 # Clicks in the main window beside the tool windows, then presses the key $1 there.
 ask_in_main_window() {
     xdotool mousemove "$free_x" "$free_y" click 1
+    # A click, then the key, as a learner's hand does.
     sleep 0.3
     xdotool key "$1"
 }
@@ -58,8 +59,6 @@ sleep 0.3
 xdotool key F4 Delete
 xdotool type --delay 30 "hello s"
 notes="$(qz_wait_active_tool_window "$main_window")" || { qz_screenshot qz-notes-not-active; qz_fail "F4 left the main window active"; }
-sleep 1
-[ "$(sentences)" -eq 3 ] || { qz_screenshot qz-notes-keys-edited; qz_fail "keys typed for the notes left $(sentences) sentences"; }
 qz_screenshot qz-notes-typed
 # OK stores the notes in the course text.
 qz_locate "$notes"
@@ -67,14 +66,14 @@ xdotool mousemove "$((X + WIDTH - 117))" "$((Y + HEIGHT - 18))" click 1
 for (( i = 0; i < 100; i++ )); do grep -q 'Notes="hello s"' "$course_text" && break; sleep 0.1; done
 grep -q 'Notes="hello s"' "$course_text" \
     || { qz_screenshot qz-notes-not-stored; qz_fail "the notes hold \"$(grep -o 'Notes="[^"]*"' "$course_text")\""; }
+# Written after the keys: a sentence they removed or split would show in the same course text.
+[ "$(sentences)" -eq 3 ] || qz_fail "keys typed for the notes left $(sentences) sentences"
 
 # 2. The preferences after a click on the pages: Delete goes to them, not to the course.
 xdotool mousemove "$page_x" "$page_y" click 1
 sleep 0.3
 xdotool key ctrl+comma Delete
 preferences="$(qz_wait_active_tool_window "$main_window")" || { qz_screenshot qz-preferences-not-active; qz_fail "Ctrl+comma left the main window active"; }
-sleep 1
-[ "$(sentences)" -eq 3 ] || qz_fail "Delete typed for the preferences left $(sentences) sentences"
 [ "$(xdotool getwindowgeometry "$preferences" | awk '/Geometry/ {print $2}')" = 615x460 ] \
     || qz_fail "the active window is not the preferences window"
 cancel_preferences "$preferences"
@@ -106,10 +105,13 @@ qz_screenshot qz-mixer-over-preferences
 qz_above "$mixer" "$PREFERENCES" || qz_fail "the mixer asked for after the preferences lies under them"
 cancel_preferences "$PREFERENCES"
 xdotool mousemove "$free_x" "$free_y" click 1
-sleep 1
+# The click has been handled once the main window is the active one.
+qz_wait_active "$main_window" || qz_fail "a click in the main window left it inactive"
 qz_screenshot qz-mixer-shown-again
 qz_above "$mixer" "$main_window" || qz_fail "the mixer shown again lies under the main window after a click in it"
-[ "$(sentences)" -eq 3 ] || qz_fail "the course has $(sentences) sentences at the end"
 
+# qZ has written everything once it has ended: the Delete typed for the preferences removed
+# nothing either.
 qz_quit "$main_window"
+[ "$(sentences)" -eq 3 ] || qz_fail "the course has $(sentences) sentences at the end"
 echo "PASS"

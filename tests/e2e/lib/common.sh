@@ -450,6 +450,22 @@ qz_wait_still() {
     return 1
 }
 
+# Waits up to 10 s for window $1 to come to rest where the window manager puts it: framed (unless
+# it places itself, as a call-out box does) and at the same place at two reads in a row.
+qz_wait_placed() {
+    local was="" now framed i
+    for (( i = 0; i < 50; i++ )); do
+        framed=1
+        xwininfo -id "$1" 2>/dev/null | grep -q "Override Redirect State: yes" \
+            || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || framed=0
+        now="$(xdotool getwindowgeometry "$1" 2>/dev/null | grep Position)"
+        [ "$framed" = 1 ] && [ -n "$now" ] && [ "$now" = "$was" ] && return 0
+        was="$now"
+        sleep 0.2
+    done
+    return 1
+}
+
 # Waits up to $2 seconds (20 unless told) for the window manager to have maximised window $1,
 # as qZ's main window starts.
 qz_wait_maximised() {
