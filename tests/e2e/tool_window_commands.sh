@@ -23,7 +23,8 @@ spy_on() {
     SPY_LOG="$(mktemp /tmp/qz-spy.XXXXXX)"
     xprop -spy -id "$1" WM_STATE > "$SPY_LOG" 2>&1 &
     SPY_PID=$!
-    sleep 0.3
+    # The watch prints the state it starts from: it is watching from then on.
+    qz_wait_until 5 '[ -s "$SPY_LOG" ]'
 }
 shown_then_hidden() {
     local i
