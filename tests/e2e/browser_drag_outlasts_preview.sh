@@ -29,6 +29,7 @@ playing="$(qz_area "${button[@]}")"
 qz_move_in_steps "$ROW_X" "$FIRST_Y" "$((X + 200))" "$((Y + 30))" 10 0.05
 qz_wait_area_changes 30 "${button[@]}" "$playing" \
     || { qz_screenshot qz-drag-held; qz_fail "the preview did not end while the row was dragged"; }
+# The row held still over the window a moment before the drop, as a learner's hand does.
 sleep 0.5
 xdotool mouseup 1
 

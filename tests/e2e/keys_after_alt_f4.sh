@@ -31,6 +31,8 @@ wait_window() {
 # key goes once only: a second press could pass for a first one that the fault lost.
 open_with_key() {
     qz_activate "$main_window" || qz_fail "the main window did not become active before $2"
+    # A learner's pause before the key. The key goes once only, so nothing proves here that the
+    # window took the activation; what follows the key shows whether it arrived.
     sleep 0.5
     xdotool key "$2"
     OPENED="$(wait_window "$1")" || { qz_screenshot "qz-alt-f4-no-$1"; qz_fail "$2 opened no $1 window after $3"; }
@@ -40,6 +42,7 @@ open_with_key() {
 close_with_alt_f4() {
     local i
     qz_activate "$2" || qz_fail "the $1 window did not become active"
+    # A learner's pause before Alt+F4, as above.
     sleep 0.5
     xdotool key alt+F4
     for (( i = 0; i < 100; i++ )); do find_window "$1" >/dev/null || return 0; sleep 0.1; done
@@ -50,6 +53,7 @@ close_with_alt_f4() {
 qz_start_with_course "$app" "$recording" '^qZ - notes '
 qz_locate "$main_window"
 xdotool mousemove "$((X + 30))" "$((Y + HEIGHT - 60))"
+# A pause after the pointer's move, before the first key; the pointer is not moved again.
 sleep 0.5
 
 # Each row: the window that was open, the shortcut that opens it, and the next shortcut.

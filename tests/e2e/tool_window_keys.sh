@@ -55,6 +55,7 @@ cancel_preferences() {
 
 # 1. The notes editor after a click on the strip: the keys typed at once are notes.
 xdotool mousemove "$strip_x" "$strip_y" click 1
+# A click, then the keys, as in ask_in_main_window.
 sleep 0.3
 xdotool key F4 Delete
 xdotool type --delay 30 "hello s"
@@ -71,6 +72,7 @@ grep -q 'Notes="hello s"' "$course_text" \
 
 # 2. The preferences after a click on the pages: Delete goes to them, not to the course.
 xdotool mousemove "$page_x" "$page_y" click 1
+# A click, then the keys, as in ask_in_main_window.
 sleep 0.3
 xdotool key ctrl+comma Delete
 preferences="$(qz_wait_active_tool_window "$main_window")" || { qz_screenshot qz-preferences-not-active; qz_fail "Ctrl+comma left the main window active"; }
