@@ -163,9 +163,16 @@ TEST(CourseControllerLoad, TheZoomStopsAtItsMaximumForACourseTooShortToFillTheSt
               workspace.main().getThumbsViewport().getMaximumVisibleWidth());
 
     // A wider window, as when the window manager's answer comes after the course opened: the
-    // strip still can't be filled, and the zoom stays at its maximum.
-    workspace.layOut(workspace.base().getWidth() + 400, workspace.base().getHeight());
-    EXPECT_DOUBLE_EQ(GlobalData::widthZoomFactor, ThumbsContainer::maximumZoom);
+    // strip still can't be filled, and the zoom stays at its maximum. Back at the first width
+    // (the window manager's frame widens and narrows a new window by a few pixels) it is still
+    // the maximum.
+    const int width = workspace.base().getWidth();
+    const int height = workspace.base().getHeight();
+    for (int step : {400, 0, 6, 0})
+    {
+        workspace.layOut(width + step, height);
+        EXPECT_DOUBLE_EQ(GlobalData::widthZoomFactor, ThumbsContainer::maximumZoom) << "at " << width + step;
+    }
 }
 
 TEST(CourseControllerLoad, TheOpenDialogTakesEachKindOfFileToItsRoad)

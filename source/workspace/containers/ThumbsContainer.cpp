@@ -189,10 +189,16 @@ void ThumbsContainer::parentSizeChanged()
     if (getWidth() < 2 || views.isEmpty())
         GlobalData::widthZoomFactor = 1.0;
     else if (getWidth() <= visible || GlobalData::widthZoomFactor <= minimumZoom)
-        // Never past the maximum that zooming keeps: a course too short to fill the strip at
-        // the maximum stays there when the window grows.
+    {
+        // The blocks follow the view from their own width, not from the strip's: a course too
+        // short to fill the strip at the maximum zoom has a strip padded out to the view, and a
+        // narrowing taken from that width lowered the zoom that the widening before it, stopped
+        // at the maximum, had not raised. Never past the maximum that zooming keeps.
+        const int blocks = getAllThumbsWidth();
+        const int from = blocks > 0 ? blocks : getWidth();
         GlobalData::widthZoomFactor =
-            juce::jmin(maximumZoom, GlobalData::widthZoomFactor * (double)visible / getWidth());
+            juce::jmin(maximumZoom, GlobalData::widthZoomFactor * (double)visible / from);
+    }
     resized();
 }
 
