@@ -3,6 +3,9 @@
 #include "harness/PlaybackProbe.h"
 #include "workspace/Main.h"
 
+#include <algorithm>
+#include <vector>
+
 RecordingProbe::FakeDevice::FakeDevice(double sampleRate, int numInputs, int numOutputs)
     : juce::AudioIODevice("Fake", "Fake"), rate(sampleRate), inputs(numInputs), outputs(numOutputs)
 {
@@ -66,6 +69,24 @@ float RecordingProbe::FakeDevice::feed(juce::AudioIODeviceCallback& callback,
     return loudest;
 }
 
+namespace
+{
+/** The median of the frequencies of tenth-second windows: a tone from a JACK client that missed a
+    cycle on a busy machine jumps in phase there, which shifts a frequency taken over the whole
+    stretch but only one or two windows of many. */
+double medianFrequency(const juce::AudioBuffer<float>& samples, int start, int end, double sampleRate)
+{
+    const int window = juce::jmax(1, juce::roundToInt(sampleRate / 10.0));
+    std::vector<double> frequencies;
+    for (int from = start; from + window <= end; from += window)
+        frequencies.push_back(PlaybackProbe::frequencyOf(samples, 0, from, from + window, sampleRate));
+    if (frequencies.empty())
+        return PlaybackProbe::frequencyOf(samples, 0, start, end, sampleRate);
+    std::sort(frequencies.begin(), frequencies.end());
+    return frequencies[frequencies.size() / 2];
+}
+} // namespace
+
 RecordingProbe::Measure RecordingProbe::measure(const juce::File& file)
 {
     Measure result;
@@ -85,7 +106,7 @@ RecordingProbe::Measure RecordingProbe::measure(const juce::File& file)
     const int middle = samples.getNumSamples() - 2 * margin;
     if (middle <= 0)
         return result;
-    result.frequency = PlaybackProbe::frequencyOf(samples, 0, margin, margin + middle, reader->sampleRate);
+    result.frequency = medianFrequency(samples, margin, margin + middle, reader->sampleRate);
     result.rms = samples.getRMSLevel(0, margin, middle);
     result.peak = samples.getMagnitude(0, margin, middle);
     return result;

@@ -50,7 +50,8 @@ public:
         int outputs;
     };
 
-    /** What a recording file holds, measured over its middle (a tenth left out at each end). */
+    /** What a recording file holds, measured over its middle (a tenth left out at each end); the
+        frequency is the median of those of its tenth-second windows. */
     struct Measure
     {
         bool opened = false;
